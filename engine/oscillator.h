@@ -1,0 +1,30 @@
+// The sine oscillator every simulation is built from. The arithmetic mixes
+// single and double precision in a fixed way; keep it exactly as written.
+#pragma once
+
+namespace luwave {
+
+struct Oscillator {
+    float base = 0.0f;
+    float amplitude = 0.0f;
+    float speed = 0.0f;
+    float wavenumber = 0.0f;
+    float phase = 0.0f;  // radians, kept within [-2pi, 2pi]
+
+    // base + amplitude * sin(phase - wavenumber * x); the argument is formed in
+    // float, the product and sum in double, the result rounded to float.
+    float value(float x) const;
+
+    // phase += s * speed (float), then wrapped by whole turns in double.
+    void advance(float s);
+
+    void set(float newBase, float newAmplitude, float newSpeed, float newWavenumber, float newPhase) {
+        base = newBase;
+        amplitude = newAmplitude;
+        speed = newSpeed;
+        wavenumber = newWavenumber;
+        phase = newPhase;
+    }
+};
+
+}  // namespace luwave

@@ -1,0 +1,92 @@
+#include "engine/wave_controller.h"
+
+#include <sched.h>
+
+namespace luwave::inline LUWAVE_BUILD {
+
+LuWave::~LuWave() {
+    running.store(0);
+    if (threadJoinable) pthread_join(thread, nullptr);
+}
+
+void LuWave::setWaveType(int waveType) {
+    std::lock_guard<std::mutex> lock(frameMutex);
+    if (renderer) {
+        renderer->terminate();
+        renderer.reset();
+    }
+    renderer = createRenderer(waveType);
+}
+
+void LuWave::initialize() {
+    std::lock_guard<std::mutex> lock(frameMutex);
+    renderer->initialize();
+}
+
+void LuWave::resize(int newWidth, int newHeight) {
+    std::lock_guard<std::mutex> lock(frameMutex);
+    lastWidth = newWidth;
+    lastHeight = newHeight;
+    renderer->resize(newWidth, newHeight);
+}
+
+void LuWave::terminate() {
+    std::lock_guard<std::mutex> lock(frameMutex);
+    renderer->terminate();
+    lastWidth = 0;
+    lastHeight = 0;
+}
+
+void LuWave::clear() {
+    std::lock_guard<std::mutex> lock(frameMutex);
+    renderer->clear();
+}
+
+void LuWave::generateRipple(float speedImpulse, float amplitudeImpulse) {
+    std::lock_guard<std::mutex> lock(frameMutex);
+    renderer->generateRipple(speedImpulse, amplitudeImpulse);
+}
+
+void LuWave::setRippleIntensity(float intensity) {
+    std::lock_guard<std::mutex> lock(frameMutex);
+    renderer->setRippleIntensity(intensity);
+}
+
+void LuWave::setRippleMode(int mode) {
+    std::lock_guard<std::mutex> lock(frameMutex);
+    renderer->setRippleMode(mode);
+}
+
+void LuWave::setWaveOffset(float offset) {
+    std::lock_guard<std::mutex> lock(frameMutex);
+    renderer->setOffset(offset);
+}
+
+void LuWave::setCornerColors(const float* colors, const float* mixColor) {
+    std::lock_guard<std::mutex> lock(frameMutex);
+    renderer->setCornerColors(colors, mixColor);
+}
+
+void LuWave::drawFrame(float dt) {
+    {
+        std::lock_guard<std::mutex> lock(frameMutex);
+        renderer->update(dt);
+    }
+    sched_yield();
+    if (dirty.load() != 0) {
+        {
+            std::lock_guard<std::mutex> lock(frameMutex);
+            dirty.store(0);  // cleared before the repaint, so a later request is not lost
+            renderer->renderBackground();
+            renderer->renderOverlay();
+        }
+        sched_yield();
+    }
+    {
+        std::lock_guard<std::mutex> lock(frameMutex);
+        renderer->render();
+    }
+    sched_yield();
+}
+
+}  // namespace luwave::inline LUWAVE_BUILD

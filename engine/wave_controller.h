@@ -1,0 +1,74 @@
+// LuWave: the native object behind one Java wrapper. It owns the renderer for
+// the current wave type, the EGL surface and context, and the animation
+// thread's handle and flags.
+//
+// Two threads meet here: the Java caller and the animation thread. The flags
+// are atomics; renderer state is guarded by frameMutex, which every operation
+// below takes for its own duration (the thread takes it per step of a frame,
+// never across swap or sleep). Lifecycle natives are serialised by
+// lifecycleMutex, which the bridge takes.
+#pragma once
+
+#include <EGL/egl.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "engine/wave_renderer.h"
+
+namespace luwave::inline LUWAVE_BUILD {
+
+// The renderer variant for a wave type: 1 selects the second of the library's
+// pair, every other value the first.
+std::unique_ptr<WaveRenderer> createRenderer(int waveType);
+
+class LuWave {
+public:
+    LuWave() = default;
+    ~LuWave();  // joins a thread that is somehow still running before the renderer goes
+    LuWave(const LuWave&) = delete;
+    LuWave& operator=(const LuWave&) = delete;
+
+    // Terminates and frees the old renderer (GL objects go from whatever
+    // context is current), then installs a fresh, uninitialised one.
+    void setWaveType(int waveType);
+
+    void initialize();
+    void resize(int newWidth, int newHeight);  // records lastWidth/lastHeight first
+    void terminate();                          // zeroes lastWidth/lastHeight afterwards
+    void clear();
+    void generateRipple(float speedImpulse, float amplitudeImpulse);
+    void setRippleIntensity(float intensity);
+    void setRippleMode(int mode);
+    void setWaveOffset(float offset);
+    void setCornerColors(const float* colors, const float* mixColor);
+
+    // One frame of the animation thread, in three locked steps with a yield
+    // after each: update; background and overlay when dirty; render.
+    void drawFrame(float dt);
+
+    WaveRenderer* currentRenderer() const { return renderer.get(); }
+
+    std::unique_ptr<WaveRenderer> renderer;
+    EGLSurface surface = EGL_NO_SURFACE;
+    EGLContext context = EGL_NO_CONTEXT;
+    pthread_t thread{};
+    bool threadJoinable = false;  // thread refers to a live, unjoined thread
+    std::atomic<uint8_t> running{0};
+    std::atomic<uint8_t> dirty{0};
+    int lastWidth = 0;
+    int lastHeight = 0;
+    // The context exists but the current renderer has not been initialised in
+    // it yet (a creation whose first makeCurrent failed, or a type switch that
+    // could not take the context).
+    bool needsInitialize = false;
+
+    std::mutex frameMutex;
+    std::mutex lifecycleMutex;
+    bool destroyed = false;  // set under lifecycleMutex by nativeDestroy
+};
+
+}  // namespace luwave::inline LUWAVE_BUILD

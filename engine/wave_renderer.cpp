@@ -1,0 +1,282 @@
+#include "engine/wave_renderer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/float_math.h"
+#include "engine/shader_program.h"
+
+namespace luwave::inline LUWAVE_BUILD {
+
+WaveRenderer::WaveRenderer()
+    : cornerColors{}, mixColor{}, waveLines{}, amplitudeTargets{}, amplitudeRests{},
+      speedTargets{}, speedRests{}, waveProgram{}, backgroundProgram{}, textureProgram{},
+      overlayProgram{} {
+    for (float& c : cornerColors) c = 1.0f;
+    for (float& c : mixColor) c = 1.0f;
+    initConstants();
+}
+
+void WaveRenderer::initConstants() {
+    const float positions[8] = {-1.0f, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f, -1.0f};
+    const float texCoords[8] = {0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    std::memcpy(quadPositions, positions, sizeof positions);
+    std::memcpy(quadTexCoords, texCoords, sizeof texCoords);
+
+    // Degrees; each angle is rounded to float radians before cos/sin, which is
+    // why cos(90 degrees) comes out as -4.371139e-08.
+    const float angles[11] = {-9.0f, 0.0f, 9.0f, 16.0f, 25.0f, 36.0f, 49.0f, 64.0f, 80.0f, 90.0f, 100.0f};
+    for (int i = 0; i < 11; ++i) {
+        const float radians = static_cast<float>(static_cast<double>(angles[i]) * 3.141592653589793 / 180.0);
+        cosTable[i] = static_cast<float>(std::cos(static_cast<double>(radians)));
+        sinTable[i] = static_cast<float>(std::sin(static_cast<double>(radians)));
+    }
+}
+
+void WaveRenderer::setSize(int newWidth, int newHeight) {
+    width = newWidth;
+    height = newHeight;
+    aspect = newWidth < newHeight ? 0.75f : 1.0f;
+}
+
+void WaveRenderer::setCornerColors(const float* colors, const float* newMixColor) {
+    std::memcpy(cornerColors, colors, sizeof cornerColors);
+    std::memcpy(mixColor, newMixColor, sizeof mixColor);
+}
+
+void WaveRenderer::clear() {
+    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void WaveRenderer::loadRippleLevels() {
+    amplitudeTargets[0] = 30.0f;
+    amplitudeTargets[1] = 30.0f;
+    amplitudeRests[0] = 5.0f;
+    amplitudeRests[1] = 11.0f;
+    speedTargets[0] = 3.0f;
+    speedTargets[1] = 2.0f;
+    speedRests[0] = 1.0f;
+    speedRests[1] = 1.0f;
+}
+
+void WaveRenderer::applyRipple(float speedImpulse, float amplitudeImpulse) {
+    if (rippleMode != 0) {
+        amplitudeTargets[0] = amplitudeImpulse * 30.0f;
+        speedTargets[0] = speedImpulse * 3.0f;
+        amplitudeTargets[1] = amplitudeImpulse * 30.0f;
+        speedTargets[1] = speedImpulse + speedImpulse;
+        return;
+    }
+    amplitudeTargets[0] = clampf(amplitudeImpulse * 30.0f + amplitudeTargets[0], 0.0f, 30.0f);
+    speedTargets[0] = clampf(speedImpulse * 3.0f + speedTargets[0], 0.0f, 3.0f);
+    amplitudeTargets[1] = clampf(amplitudeImpulse * 30.0f + amplitudeTargets[1], 0.0f, 30.0f);
+    speedTargets[1] = clampf((speedImpulse + speedImpulse) + speedTargets[1], 0.0f, 2.0f);
+}
+
+void WaveRenderer::applyRippleIntensity(float intensity) {
+    if (intensity == 0.0f) {
+        amplitudeRests[0] = 5.0f;
+        amplitudeRests[1] = 11.0f;
+        speedRests[0] = 1.0f;
+        speedRests[1] = 1.0f;
+        return;
+    }
+    const float amplitude = intensity * 30.0f;
+    amplitudeRests[0] = amplitudeRests[1] = amplitudeTargets[0] = amplitudeTargets[1] = amplitude;
+    speedRests[0] = speedTargets[0] = intensity * 3.0f;
+    speedRests[1] = speedTargets[1] = intensity + intensity;
+}
+
+namespace {
+
+void recreateRenderTarget(GLuint& texture, int width, int height) {
+    glDeleteTextures(1, &texture);  // GL ignores the name 0
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+template <typename Record>
+void deleteProgram(Record& record) {
+    glDetachShader(record.program, record.vertexShader);
+    glDeleteShader(record.vertexShader);
+    glDetachShader(record.program, record.fragmentShader);
+    glDeleteShader(record.fragmentShader);
+    glDeleteProgram(record.program);
+}
+
+}  // namespace
+
+void WaveRenderer::buildProgramsAndFramebuffer(const ShaderSources& sources) {
+    BackgroundProgram& bg = backgroundProgram;
+    bg.program = createProgram(sources.backgroundVertex, sources.backgroundFragment, bg.vertexShader,
+                               bg.fragmentShader);
+    if (bg.program != 0) {
+        bg.aPosition = glGetAttribLocation(bg.program, "a_position");
+        bg.uColors = glGetUniformLocation(bg.program, "u_colors");
+    }
+    OverlayProgram& ov = overlayProgram;
+    ov.program = createProgram(sources.overlayVertex, sources.overlayFragment, ov.vertexShader, ov.fragmentShader);
+    if (ov.program != 0) {
+        ov.aPosition = glGetAttribLocation(ov.program, "a_position");
+        ov.uColors = glGetUniformLocation(ov.program, "u_colors");
+        ov.uMixColor = glGetUniformLocation(ov.program, "u_mixcolor");
+    }
+    WaveProgram& wave = waveProgram;
+    wave.program = createProgram(sources.waveVertex, sources.waveFragment, wave.vertexShader, wave.fragmentShader);
+    if (wave.program != 0) {
+        wave.aPosition = glGetAttribLocation(wave.program, "a_position");
+        wave.aValue = glGetAttribLocation(wave.program, "a_value");
+        wave.aTexCoord = glGetAttribLocation(wave.program, "a_texCoord");
+        wave.texOverlay = glGetUniformLocation(wave.program, "tex_overlay");
+#if LUWAVE_VELA
+        wave.uAlphaWave = glGetUniformLocation(wave.program, "u_alphaWave");
+        wave.uColor = glGetUniformLocation(wave.program, "u_color");
+#endif
+    }
+    TextureProgram& tex = textureProgram;
+    tex.program = createProgram(sources.textureVertex, sources.textureFragment, tex.vertexShader,
+                                tex.fragmentShader);
+    if (tex.program != 0) {
+        tex.aPosition = glGetAttribLocation(tex.program, "a_position");
+        tex.aTexCoord = glGetAttribLocation(tex.program, "a_texCoord");
+#if LUWAVE_VELA
+        tex.aColor = glGetAttribLocation(tex.program, "a_color");
+#endif
+        tex.uTexture = glGetUniformLocation(tex.program, "u_texture");
+#if LUWAVE_VELA
+        tex.uIntensity = glGetUniformLocation(tex.program, "u_intensity");
+#endif
+    }
+    glGenFramebuffers(1, &framebuffer);
+}
+
+void WaveRenderer::createRenderTargets() {
+    recreateRenderTarget(overlayProgram.texture, width, height);
+    recreateRenderTarget(backgroundProgram.texture, width, height);
+    glViewport(0, 0, width, height);
+}
+
+void WaveRenderer::deleteGlObjects() {
+    deleteProgram(backgroundProgram);
+    deleteProgram(overlayProgram);
+    deleteProgram(waveProgram);
+    deleteProgram(textureProgram);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &overlayProgram.texture);
+    glDeleteTextures(1, &backgroundProgram.texture);
+    // textureProgram keeps its name, as the variants always did; it is rebuilt
+    // by the next initialize before anything draws with it.
+    backgroundProgram.program = 0;
+    overlayProgram.texture = 0;
+    backgroundProgram.texture = 0;
+    overlayProgram.program = 0;
+    waveProgram.program = 0;
+    framebuffer = 0;
+}
+
+void WaveRenderer::paintGradient(GLuint program, GLuint target, GLint aPosition, GLint uColors,
+                                 const float* colors, GLint uMixColor, const float* mix,
+                                 GLbitfield clearMask) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    glDisable(GL_DITHER);
+    glDisable(GL_BLEND);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(clearMask);
+    glUseProgram(program);
+    glEnableVertexAttribArray(aPosition);
+    if (mix != nullptr) glUniform4fv(uMixColor, 1, mix);
+    glUniformMatrix4fv(uColors, 1, GL_FALSE, colors);
+    glVertexAttribPointer(aPosition, 2, GL_FLOAT, GL_FALSE, 0, quadPositions);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    // The framebuffer object stays bound; render() binds the default one.
+}
+
+void WaveRenderer::copyBackground() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(kMultisample);
+    glDisable(GL_DITHER);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    const TextureProgram& tex = textureProgram;
+    glUseProgram(tex.program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, backgroundProgram.texture);
+    glUniform1i(tex.uTexture, 0);
+    glEnableVertexAttribArray(tex.aPosition);
+    glEnableVertexAttribArray(tex.aTexCoord);
+    glVertexAttribPointer(tex.aPosition, 2, GL_FLOAT, GL_FALSE, 0, quadPositions);
+    glVertexAttribPointer(tex.aTexCoord, 2, GL_FLOAT, GL_FALSE, 0, quadTexCoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void WaveRenderer::useWaveProgram() {
+    glUseProgram(waveProgram.program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, overlayProgram.texture);
+    glUniform1i(waveProgram.texOverlay, 0);
+    glEnableVertexAttribArray(waveProgram.aPosition);
+    glEnableVertexAttribArray(waveProgram.aTexCoord);
+    glEnableVertexAttribArray(waveProgram.aValue);
+}
+
+void WaveRenderer::drawBand(const WaveLine& line) {
+    glVertexAttribPointer(waveProgram.aPosition, 2, GL_FLOAT, GL_FALSE, 0, line.stripPositions);
+    glVertexAttribPointer(waveProgram.aTexCoord, 2, GL_FLOAT, GL_FALSE, 0, line.stripTexCoords);
+    glVertexAttribPointer(waveProgram.aValue, 1, GL_FLOAT, GL_FALSE, 0, line.stripValues);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, line.stripVertexCount);
+}
+
+void WaveRenderer::drawLine(const WaveLine& line) {
+    glVertexAttribPointer(waveProgram.aPosition, 2, GL_FLOAT, GL_FALSE, 0, line.linePositions);
+    glVertexAttribPointer(waveProgram.aTexCoord, 2, GL_FLOAT, GL_FALSE, 0, line.lineTexCoords);
+    glVertexAttribPointer(waveProgram.aValue, 1, GL_FLOAT, GL_FALSE, 0, line.lineValues);
+    glDrawArrays(GL_LINE_STRIP, 0, line.lineVertexCount);
+}
+
+void sampleCurve(const Point controls[16], WaveLine& line) {
+    line.lineVertexCount = 0;
+    line.stripVertexCount = 0;
+    line.minX = 9999.0f;
+    line.maxX = -9999.0f;
+    line.minY = 9999.0f;
+    line.maxY = -9999.0f;
+    int n = 0;
+    Point start = controls[0];
+    for (int c = 1; c <= 14; ++c) {
+        const Point q = controls[c];
+        const Point end = {(controls[c].x + controls[c + 1].x) * 0.5f, (controls[c].y + controls[c + 1].y) * 0.5f};
+        float t = 0.0f;
+        for (int sample = 0; sample < 4; ++sample) {
+            const float a = 1.0f - t;
+            const float w0 = a * a;
+            const float w1 = (a + a) * t;
+            const float w2 = t * t;
+            const float x = (w0 * start.x + q.x * w1) + end.x * w2;
+            const float y = (w0 * start.y + q.y * w1) + end.y * w2;
+            // A sample that lowers the minimum is not tested against the maximum.
+            if (x < line.minX) line.minX = x; else if (x > line.maxX) line.maxX = x;
+            if (y < line.minY) line.minY = y; else if (y > line.maxY) line.maxY = y;
+            line.points[n] = {x, y};
+            ++n;
+            line.lineVertexCount = n;
+            line.stripVertexCount = 2 * n;
+            t = t + 0.3f;
+        }
+        start = end;
+    }
+}
+
+}  // namespace luwave::inline LUWAVE_BUILD

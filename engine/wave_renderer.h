@@ -1,0 +1,165 @@
+// The renderer interface and the state every renderer variant shares.
+//
+// A renderer is one large fixed-size object: every buffer is inline and nothing
+// is allocated after construction. Its simulation half (parameters, update,
+// ripples, size) touches no GL, so tests and the dump tool can run it alone.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include "engine/flavor.h"
+#include "engine/oscillator.h"
+
+namespace luwave::inline LUWAVE_BUILD {
+
+struct Point {
+    float x;
+    float y;
+};
+
+// Geometry of one wave line. Positions are normalized device coordinates.
+struct WaveLine {
+    float minX, maxX;
+    float minY, maxY;
+    Point points[256];
+    Point stripPositions[512];  // a_position of the GL_TRIANGLE_STRIP
+    Point stripTexCoords[512];  // a_texCoord
+    float stripValues[512];     // a_value
+    int lineVertexCount;        // GL_LINE_STRIP vertices
+    int stripVertexCount;       // GL_TRIANGLE_STRIP vertices
+    Point linePositions[128];
+    Point lineTexCoords[256];
+    float lineValues[512];
+};
+
+// Program records: names filled by createProgram, then the locations named after
+// the shader variables (aPosition of a_position, ...). 0 means "none".
+struct WaveProgram {
+    GLuint program, vertexShader, fragmentShader;
+    GLint aPosition, aValue, aTexCoord, texOverlay;
+#if LUWAVE_VELA
+    GLint uAlphaWave, uColor;
+#endif
+};
+
+struct BackgroundProgram {
+    GLuint program, vertexShader, fragmentShader;
+    GLuint texture;  // the background render target
+    GLint aPosition, uColors;
+};
+
+struct TextureProgram {
+    GLuint program, vertexShader, fragmentShader;
+    GLint aPosition, aTexCoord, uTexture;
+#if LUWAVE_VELA
+    GLint uIntensity, aColor;
+#endif
+};
+
+struct OverlayProgram {
+    GLuint program, vertexShader, fragmentShader;
+    GLuint texture;  // the overlay render target
+    GLint aPosition, uColors, uMixColor;
+};
+
+class WaveRenderer {
+public:
+    WaveRenderer();
+    virtual ~WaveRenderer() = default;
+    WaveRenderer(const WaveRenderer&) = delete;
+    WaveRenderer& operator=(const WaveRenderer&) = delete;
+
+    // The nine operations the controller drives, in their table order.
+    virtual void initialize() = 0;                 // needs a current context
+    virtual void resize(int width, int height) = 0;
+    virtual void terminate() = 0;                  // deletes GL objects
+    virtual void update(float dt) = 0;             // simulation only
+    virtual void render() = 0;
+    virtual void generateRipple(float speedImpulse, float amplitudeImpulse) = 0;
+    virtual void renderOverlay() = 0;
+    virtual void renderBackground() = 0;
+    virtual void setRippleIntensity(float intensity) = 0;
+
+    // Simulation halves of initialize and resize, callable without a context.
+    virtual void loadParameters() = 0;
+    void setSize(int newWidth, int newHeight);
+
+    void setCornerColors(const float* colors, const float* newMixColor);
+    void setRippleMode(int mode) { rippleMode = mode; }
+    void setOffset(float newOffset) { offset = newOffset; }
+    void clear();  // default framebuffer, full viewport, opaque black
+
+    // Shared record. Public: the controller, the tools and the tests read it.
+    int width = 0;   // pixels
+    int height = 0;  // pixels
+    float cornerColors[16];  // RGBA top-left, top-right, bottom-left, bottom-right
+    float mixColor[4];
+    int rippleMode = 1;
+    Oscillator auxOscillator;
+    Oscillator lineOscillators[4];
+    Oscillator commonOscillator;
+    Oscillator timeOscillator;
+    WaveLine waveLines[kWaveLineCapacity];
+    float amplitudeTargets[4];
+    float amplitudeRests[4];
+    float speedTargets[4];
+    float speedRests[4];
+    float aspect = 1.0f;
+    float offset = 0.0f;
+    WaveProgram waveProgram;
+    BackgroundProgram backgroundProgram;
+    TextureProgram textureProgram;
+    GLuint framebuffer = 0;
+    OverlayProgram overlayProgram;
+    float cosTable[11];
+    float sinTable[11];
+    float quadPositions[8];
+    float quadTexCoords[8];
+
+protected:
+    void initConstants();
+
+    // Ripple state shared by every variant: targets chase the rests at 1/256 a
+    // frame, the line oscillators chase the targets at 1/32 a frame.
+    void loadRippleLevels();
+    void applyRipple(float speedImpulse, float amplitudeImpulse);
+    void applyRippleIntensity(float intensity);
+
+    // GL halves shared by the variants.
+    struct ShaderSources {
+        const char* backgroundVertex;
+        const char* backgroundFragment;
+        const char* overlayVertex;
+        const char* overlayFragment;
+        const char* waveVertex;
+        const char* waveFragment;
+        const char* textureVertex;
+        const char* textureFragment;
+    };
+    // Builds background, overlay, wave and texture programs in that order and
+    // looks up each one's locations if it linked, then makes the framebuffer.
+    // A failed program keeps name 0 and its old locations.
+    void buildProgramsAndFramebuffer(const ShaderSources& sources);
+    void createRenderTargets();  // both screen-sized RGB textures, then viewport
+    void deleteGlObjects();      // programs, framebuffer, textures; names to 0
+    // render() pieces: default framebuffer cleared, then the background texture
+    // copied over it with blending GL_ONE, GL_ZERO.
+    void copyBackground();
+    // The wave program with the overlay texture on unit 0 and its three arrays enabled.
+    void useWaveProgram();
+    void drawBand(const WaveLine& line);  // GL_TRIANGLE_STRIP of the strip arrays
+    void drawLine(const WaveLine& line);  // GL_LINE_STRIP of the line arrays
+    void paintGradient(GLuint program, GLuint target, GLint aPosition, GLint uColors,
+                       const float* colors, GLint uMixColor, const float* mix, GLbitfield clearMask);
+};
+
+// Not defined by core OpenGL ES 2.0 (GL_MULTISAMPLE); kept for drivers that
+// honour it. Mesa answers GL_INVALID_ENUM, which nobody reads.
+inline constexpr GLenum kMultisample = 0x809D;
+
+// The curve of one wave line: quadratic Bezier segments through the midpoints of
+// 16 control points, 14 segments of 4 samples (t = 0, 0.3, 0.6, 0.90000004).
+// Fills points, counts and the bounds; 56 points.
+void sampleCurve(const Point controls[16], WaveLine& line);
+
+}  // namespace luwave::inline LUWAVE_BUILD

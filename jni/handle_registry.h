@@ -1,0 +1,56 @@
+// Process-wide registry of live controllers, keyed by the int handle that the
+// Java wrapper keeps in mPointer (0 = none). A 64-bit address does not fit an
+// int, so the wrapper holds a handle instead. Lookups hand out shared
+// ownership: a native that is mid-call keeps its controller alive even if
+// another thread destroys it meanwhile.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace luwave {
+
+template <typename T>
+class HandleRegistry {
+public:
+    // Returns a fresh positive handle. Handles count upwards and wrap only after
+    // 2^31 - 1 registrations, so a stale handle does not find a newer object.
+    int32_t add(std::shared_ptr<T> object) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        do {
+            next_ = next_ == INT32_MAX ? 1 : next_ + 1;
+        } while (objects_.count(next_) != 0);
+        objects_.emplace(next_, std::move(object));
+        return next_;
+    }
+
+    std::shared_ptr<T> find(int32_t handle) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = objects_.find(handle);
+        return it == objects_.end() ? nullptr : it->second;
+    }
+
+    // Unregisters and hands back the object (null for an unknown handle).
+    std::shared_ptr<T> remove(int32_t handle) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = objects_.find(handle);
+        if (it == objects_.end()) return nullptr;
+        std::shared_ptr<T> object = std::move(it->second);
+        objects_.erase(it);
+        return object;
+    }
+
+    size_t size() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return objects_.size();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<int32_t, std::shared_ptr<T>> objects_;
+    int32_t next_ = 0;
+};
+
+}  // namespace luwave

@@ -1,0 +1,59 @@
+#include "engine/shaders.h"
+#include "renderers/classic/wave_renderer_classic.h"
+
+namespace luwave::inline LUWAVE_BUILD {
+
+namespace {
+// Colour from the overlay texture, alpha from the squared vertex value: ribbons
+// 0.25 at the line and 0 at the far edge, lines 0.09.
+constexpr const char gWaveClassicFShaderStr[] =
+    "precision lowp float;\n"
+    "varying vec2 v_texCoord;\n"
+    "varying float v_value;\n"
+    "uniform sampler2D tex_overlay;\n"
+    "void main(void)\n"
+    "{\n"
+    "   gl_FragColor = texture2D(tex_overlay, v_texCoord);\n"
+    "   gl_FragColor.a = v_value * v_value;\n"
+    "}\n";
+}  // namespace
+
+void WaveRendererClassic::initialize() {
+    loadParameters();
+    buildProgramsAndFramebuffer({gBackgroundVShaderStr, gBackgroundFShaderStr, gOverlayVShaderStr,
+                                 gOverlayFShaderStr, gWaveClassicVShaderStr, gWaveClassicFShaderStr,
+                                 gTextureVShaderStr, gTextureFShaderStr});
+}
+
+void WaveRendererClassic::resize(int newWidth, int newHeight) {
+    setSize(newWidth, newHeight);
+    createRenderTargets();
+}
+
+void WaveRendererClassic::terminate() { deleteGlObjects(); }
+
+void WaveRendererClassic::renderBackground() {
+    const BackgroundProgram& bg = backgroundProgram;
+    paintGradient(bg.program, bg.texture, bg.aPosition, bg.uColors, cornerColors, -1, nullptr,
+                  GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void WaveRendererClassic::renderOverlay() {
+    const OverlayProgram& ov = overlayProgram;
+    paintGradient(ov.program, ov.texture, ov.aPosition, ov.uColors, cornerColors, ov.uMixColor, mixColor,
+                  GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void WaveRendererClassic::render() {
+    copyBackground();
+    // Ribbons and lines add the overlay colour weighted by their alpha.
+    glEnable(kMultisample);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    useWaveProgram();
+    glLineWidth(1.0f);
+    for (int L = 0; L < 4; ++L) drawBand(waveLines[L]);
+    glLineWidth(4.0f);
+    for (int L = 0; L < 4; ++L) drawLine(waveLines[L]);
+}
+
+}  // namespace luwave::inline LUWAVE_BUILD

@@ -1,0 +1,122 @@
+#include "renderers/classic/wave_renderer_classic.h"
+
+namespace luwave::inline LUWAVE_BUILD {
+
+WaveRendererClassic::WaveRendererClassic() = default;
+
+void WaveRendererClassic::loadParameters() {
+    //                          base         amplitude    speed         wavenumber  phase
+    lineOscillators[0].set(     0.0f,        30.0f,       3.0f,         0.6f,       0.0f);
+    lineOscillators[1].set(     0.0f,        30.0f,       2.0f,         0.3f,       0.0f);
+    commonOscillator.set(       0.0f,        5.0f,        0.3f,         0.6f,       0.0f);
+    timeOscillator.set(         1.05f,       0.05f,       0.016666668f, 0.0f,       0.0f);
+    amplitudeModulators[0].set( 60.0f,       10.0f,       0.016666668f, 0.0f,       0.0f);
+    amplitudeModulators[1].set( 60.0f,       10.0f,       0.025f,       0.0f,       0.0f);
+    amplitudeModulators[2].set( 60.0f,       10.0f,       0.02f,        0.0f,       0.0f);
+    amplitudeModulators[3].set( 60.0f,       10.0f,       0.05f,        0.0f,       0.0f);
+    speedModulators[0].set(     0.2513274f,  0.10053097f, 0.025f,       0.0f,       0.0f);
+    speedModulators[1].set(     0.15707964f, 0.06283186f, 0.04f,        0.0f,       0.0f);
+    speedModulators[2].set(     0.34557518f, 0.16336282f, 0.018181818f, 0.0f,       0.0f);
+    speedModulators[3].set(     0.18849556f, 0.07539822f, 0.033333335f, 0.0f,       0.0f);
+    wavenumberModulators[0].set(3.7699113f,  0.37699115f, 0.025f,       0.0f,       0.0f);
+    wavenumberModulators[1].set(2.8274333f,  1.1309733f,  0.04f,        0.0f,       0.0f);
+    wavenumberModulators[2].set(1.8849556f,  0.31415927f, 0.02f,        0.0f,       0.0f);
+    wavenumberModulators[3].set(3.455752f,   0.87964594f, 0.028571429f, 0.0f,       0.0f);
+    for (Oscillator& wave : waveOscillators) wave.set(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    loadRippleLevels();
+}
+
+void WaveRendererClassic::generateRipple(float speedImpulse, float amplitudeImpulse) {
+    applyRipple(speedImpulse, amplitudeImpulse);
+}
+
+void WaveRendererClassic::setRippleIntensity(float intensity) { applyRippleIntensity(intensity); }
+
+void WaveRendererClassic::update(float dt) {
+    timeOscillator.advance(dt);
+    const float step = dt * timeOscillator.value(0.0f);
+
+    // The oscillators chase last frame's targets; the targets relax to the rests.
+    for (int k = 0; k < 2; ++k) {
+        Oscillator& line = lineOscillators[k];
+        line.amplitude = line.amplitude + (amplitudeTargets[k] - line.amplitude) * 0.03125f;
+        line.speed = line.speed + (speedTargets[k] - line.speed) * 0.03125f;
+    }
+    for (int k = 0; k < 2; ++k) {
+        amplitudeTargets[k] = amplitudeTargets[k] + (amplitudeRests[k] - amplitudeTargets[k]) * 0.00390625f;
+        speedTargets[k] = speedTargets[k] + (speedRests[k] - speedTargets[k]) * 0.00390625f;
+    }
+    lineOscillators[0].advance(step);
+    lineOscillators[1].advance(step);
+    commonOscillator.advance(step);
+    for (int L = 0; L < 4; ++L) {
+        amplitudeModulators[L].advance(step);
+        speedModulators[L].advance(step);
+        wavenumberModulators[L].advance(step);
+        waveOscillators[L].amplitude = amplitudeModulators[L].value(0.0f);
+        waveOscillators[L].speed = speedModulators[L].value(0.0f);
+        waveOscillators[L].wavenumber = wavenumberModulators[L].value(0.0f);
+        waveOscillators[L].advance(step);
+    }
+
+    // Without a size there is nothing to lay out (the layout divides by both).
+    if (width <= 0 || height <= 0) return;
+
+    Point controls[4][16];
+    const float xstep = static_cast<float>(width) * 0.0625f;
+    const float twoAspect = aspect + aspect;
+    for (int L = 0; L < 4; ++L) {
+        float displacement[16];
+        for (int j = 0; j < 16; ++j) {
+            const float J = static_cast<float>(j);
+            const float t = J * 0.0625f;
+            const float v = waveOscillators[L].value(t);
+            float a = (t * v + v) * twoAspect;
+            a = a + lineOscillators[L % 2].value(J) * (t * 0.9f + 0.1f);
+            a = a + commonOscillator.value(J);
+            const float w = 1.0f - t;  // fades towards the right end
+            displacement[j] = w < 0.0f ? 0.0f : (w > 1.0f ? a : a * w);
+            controls[L][j] = {J * xstep, 0.0f};
+        }
+        for (const float c : cosTable) {
+            for (int j = 0; j < 16; ++j) {
+                const float d = displacement[j];
+                controls[L][j].y = controls[L][j].y + (((c * 90.0f + d) - 90.0f) * c + (1.0f - c) * (c * d));
+            }
+        }
+    }
+    for (auto& lineControls : controls) {
+        for (Point& p : lineControls) p.y = p.y * 0.0625f;
+    }
+
+    // Lines 0 and 1 carry their ribbon 0.2 below and move up with the offset;
+    // lines 2 and 3 carry it above and move down.
+    const float shift = aspect < 1.0f ? offset : offset * 3.0f;
+    const float h = static_cast<float>(height);
+    for (int L = 0; L < 4; ++L) {
+        WaveLine& line = waveLines[L];
+        sampleCurve(controls[L], line);
+        const bool below = L < 2;
+        const float lineShift = below ? shift * 0.5f : shift * -0.5f;
+        for (int i = 0; i < line.lineVertexCount; ++i) {
+            const Point p = line.points[i];
+            const float u = (p.x - line.minX) / (line.maxX - line.minX);
+            const float X = (u - 0.5f) + (u - 0.5f);
+            const float c = p.y / h + lineShift;
+            const float T = (c + 1.0f) * 0.5f;
+            const float edge = below ? c - 0.2f : c + 0.2f;
+            const float edgeT = below ? T - 0.1f : T + 0.1f;
+            line.stripPositions[2 * i] = {X, edge};
+            line.stripTexCoords[2 * i] = {u, edgeT};
+            line.stripValues[2 * i] = 0.0f;
+            line.stripPositions[2 * i + 1] = {X, c};
+            line.stripTexCoords[2 * i + 1] = {u, T};
+            line.stripValues[2 * i + 1] = 0.5f;
+            line.linePositions[i] = {X, c};
+            line.lineTexCoords[i] = {u, T};
+            line.lineValues[i] = 0.3f;
+        }
+    }
+}
+
+}  // namespace luwave::inline LUWAVE_BUILD

@@ -1,0 +1,33 @@
+// The Classic renderer: four wave lines, each with a narrow ribbon (lines 0 and
+// 1 below the line, 2 and 3 above). Simulation in classic_simulation.cpp,
+// drawing in classic_drawing.cpp.
+#pragma once
+
+#include "engine/wave_renderer.h"
+
+namespace luwave::inline LUWAVE_BUILD {
+
+class WaveRendererClassic final : public WaveRenderer {
+public:
+    WaveRendererClassic();
+
+    void initialize() override;
+    void resize(int width, int height) override;
+    void terminate() override;
+    void update(float dt) override;
+    void render() override;
+    void generateRipple(float speedImpulse, float amplitudeImpulse) override;
+    void renderOverlay() override;
+    void renderBackground() override;
+    void setRippleIntensity(float intensity) override;
+    void loadParameters() override;
+
+    // One entry per wave line: the travelling wave and the slow oscillators
+    // that supply its amplitude, speed and wavenumber every frame.
+    Oscillator waveOscillators[4];
+    Oscillator amplitudeModulators[4];
+    Oscillator speedModulators[4];
+    Oscillator wavenumberModulators[4];
+};
+
+}  // namespace luwave::inline LUWAVE_BUILD

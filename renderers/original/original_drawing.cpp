@@ -1,0 +1,58 @@
+#include "engine/shaders.h"
+#include "renderers/original/wave_renderer_original.h"
+
+namespace luwave::inline LUWAVE_BUILD {
+
+namespace {
+// The band or line colour is the overlay colour times the vertex value.
+constexpr const char gWaveOriginalFShaderStr[] =
+    "precision lowp float;\n"
+    "varying vec2 v_texCoord;\n"
+    "varying float v_value;\n"
+    "uniform sampler2D tex_overlay;\n"
+    "void main(void)\n"
+    "{\n"
+    "   gl_FragColor = v_value * texture2D(tex_overlay, v_texCoord);\n"
+    "}\n";
+}  // namespace
+
+void WaveRendererOriginal::initialize() {
+    loadParameters();
+    buildProgramsAndFramebuffer({gBackgroundVShaderStr, gBackgroundFShaderStr, gOverlayVShaderStr,
+                                 gOverlayFShaderStr, gWaveOriginalVShaderStr, gWaveOriginalFShaderStr,
+                                 gTextureVShaderStr, gTextureFShaderStr});
+}
+
+void WaveRendererOriginal::resize(int newWidth, int newHeight) {
+    setSize(newWidth, newHeight);
+    createRenderTargets();
+}
+
+void WaveRendererOriginal::terminate() { deleteGlObjects(); }
+
+void WaveRendererOriginal::renderBackground() {
+    const BackgroundProgram& bg = backgroundProgram;
+    paintGradient(bg.program, bg.texture, bg.aPosition, bg.uColors, cornerColors, -1, nullptr,
+                  GL_COLOR_BUFFER_BIT);
+}
+
+void WaveRendererOriginal::renderOverlay() {
+    const OverlayProgram& ov = overlayProgram;
+    paintGradient(ov.program, ov.texture, ov.aPosition, ov.uColors, cornerColors, ov.uMixColor, mixColor,
+                  GL_COLOR_BUFFER_BIT);
+}
+
+void WaveRendererOriginal::render() {
+    copyBackground();
+    // Bands and lines only add light, coloured by the overlay at their position.
+    glEnable(kMultisample);
+    glBlendFunc(GL_ONE, GL_ONE);
+    useWaveProgram();
+    glLineWidth(1.0f);
+    for (int l = 0; l < 2; ++l) drawBand(waveLines[l]);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glLineWidth(6.0f);
+    for (int l = 0; l < 2; ++l) drawLine(waveLines[l]);
+}
+
+}  // namespace luwave::inline LUWAVE_BUILD

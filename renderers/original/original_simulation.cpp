@@ -1,0 +1,121 @@
+#include "renderers/original/wave_renderer_original.h"
+
+namespace luwave::inline LUWAVE_BUILD {
+
+WaveRendererOriginal::WaveRendererOriginal() = default;
+
+void WaveRendererOriginal::loadParameters() {
+    //                        base        amplitude    speed        wavenumber  phase
+    timeOscillator.set(        1.05f,      0.05f,       0.016666668f, 0.0f,      0.0f);
+    auxOscillator.set(         0.0f,       1.0f,        0.35f,        0.0f,      0.0f);
+    lineOscillators[0].set(    0.0f,       30.0f,       3.0f,         0.9f,      0.0f);
+    lineOscillators[1].set(    0.0f,       30.0f,       2.0f,         0.7f,      0.0f);
+    commonOscillator.set(      0.0f,       5.0f,        0.3f,         0.6f,      0.0f);
+    amplitudeModulators[0].set(60.0f,      10.0f,       0.016666668f, 0.0f,      0.0f);
+    amplitudeModulators[1].set(60.0f,      10.0f,       0.024390243f, 0.0f,      0.0f);
+    speedModulators[0].set(    0.18221237f, 0.07288495f, 0.03125f,    0.0f,      0.0f);
+    speedModulators[1].set(    0.06283185f, 0.025132742f, 0.06666667f, 0.0f,     0.0f);
+    wavenumberModulators[0].set(4.3982296f, 0.43982297f, 0.022222223f, 0.0f,     0.0f);
+    wavenumberModulators[1].set(3.7070792f, 1.4828317f,  0.023809524f, 0.0f,     0.0f);
+    // Only the base of the shape oscillators is loaded; their phases run on.
+    waveOscillators[0].base = 0.0f;
+    waveOscillators[1].base = 0.0f;
+    loadRippleLevels();
+}
+
+void WaveRendererOriginal::generateRipple(float speedImpulse, float amplitudeImpulse) {
+    applyRipple(speedImpulse, amplitudeImpulse);
+}
+
+void WaveRendererOriginal::setRippleIntensity(float intensity) { applyRippleIntensity(intensity); }
+
+void WaveRendererOriginal::update(float dt) {
+    timeOscillator.advance(dt);
+    const float step = dt * timeOscillator.value(0.0f);
+    commonOscillator.advance(step);
+    auxOscillator.advance(step);
+
+    for (int l = 0; l < 2; ++l) {
+        Oscillator& line = lineOscillators[l];
+        line.amplitude = line.amplitude + (amplitudeTargets[l] - line.amplitude) * 0.03125f;
+        line.speed = line.speed + (speedTargets[l] - line.speed) * 0.03125f;
+        line.advance(step);
+        amplitudeTargets[l] = amplitudeTargets[l] + (amplitudeRests[l] - amplitudeTargets[l]) * 0.00390625f;
+        speedTargets[l] = speedTargets[l] + (speedRests[l] - speedTargets[l]) * 0.00390625f;
+        amplitudeModulators[l].advance(step);
+        speedModulators[l].advance(step);
+        wavenumberModulators[l].advance(step);
+        waveOscillators[l].amplitude = amplitudeModulators[l].value(0.0f);
+        waveOscillators[l].speed = speedModulators[l].value(0.0f);
+        waveOscillators[l].wavenumber = wavenumberModulators[l].value(0.0f);
+        waveOscillators[l].advance(step);
+    }
+
+    // Without a size there is nothing to lay out (the layout divides by both).
+    if (width <= 0 || height <= 0) return;
+
+    const float twoAspect = aspect + aspect;
+    const float breath = auxOscillator.value(0.0f) * 0.03f + 1.0f;
+    auto shape = [this](float v) { return v * waveOscillators[1].value(v) + waveOscillators[0].value(v); };
+
+    float heights[2][16];
+    for (int j = 0; j < 16; ++j) {
+        const float J = static_cast<float>(j);
+        const float u = J * 0.0625f;
+        const float u1 = u + 0.05f;
+        const float g = u * 0.9f + 0.1f;
+        float d0 = (twoAspect * shape(u) + g * lineOscillators[0].value(J)) + commonOscillator.value(J);
+        float d1 = (twoAspect * shape(u1) + g * lineOscillators[1].value(J)) * breath;
+        // Fade towards the right edge.
+        const float e0 = 1.0f - u;
+        if (e0 < 0.0f) d0 = 0.0f; else if (!(e0 > 1.0f)) d0 = d0 * e0;
+        const float e1 = 1.0f - u1;
+        if (e1 < 0.0f) d1 = 0.0f; else if (!(e1 > 1.0f)) d1 = d1 * e1;
+        heights[0][j] = d0;
+        heights[1][j] = d1;
+    }
+
+    Point controls[2][16];
+    const float xstep = static_cast<float>(width) * 0.0625f;
+    for (int j = 0; j < 16; ++j) {
+        controls[0][j] = controls[1][j] = {static_cast<float>(j) * xstep, 0.0f};
+    }
+    for (const float c : cosTable) {
+        for (int j = 0; j < 16; ++j) {
+            const float k = (static_cast<float>(j) * 0.5f) * c;
+            for (int l = 0; l < 2; ++l) {
+                const float d = heights[l][j];
+                controls[l][j].y = controls[l][j].y + (k * ((c * 90.0f + d) - 90.0f) + (1.0f - c) * (c * d));
+            }
+        }
+    }
+    for (auto& lineControls : controls) {
+        for (Point& p : lineControls) p.y = p.y * 0.0625f;
+    }
+
+    const float H = static_cast<float>(height);
+    for (int l = 0; l < 2; ++l) {
+        WaveLine& line = waveLines[l];
+        sampleCurve(controls[l], line);
+        const float range = line.maxX - line.minX;
+        for (int i = 0; i < line.lineVertexCount; ++i) {
+            const Point p = line.points[i];
+            const float r = (p.x - line.minX) / range - 0.5f;
+            const float X = r + r;
+            const float Y = p.y / H + offset;
+            const float U = (X + 1.0f) * 0.5f;
+            const float V = (Y + 1.0f) * 0.5f;
+            line.stripPositions[2 * i] = {X, Y};
+            line.stripPositions[2 * i + 1] = {X, -1.0f};
+            line.stripTexCoords[2 * i] = {U, V};
+            line.stripTexCoords[2 * i + 1] = {U, 0.0f};
+            line.stripValues[2 * i] = 0.33f;
+            line.stripValues[2 * i + 1] = 0.0f;
+            line.linePositions[i] = {X, Y};
+            line.lineTexCoords[i] = {U, V};
+            line.lineValues[i] = 0.28f;
+        }
+    }
+}
+
+}  // namespace luwave::inline LUWAVE_BUILD

@@ -1,0 +1,143 @@
+#include <cstring>
+
+#include "renderers/vela/wave_renderer_vela.h"
+
+namespace luwave::inline LUWAVE_BUILD {
+
+WaveRendererVelaBase::WaveRendererVelaBase()
+    : waveOscillators{}, amplitudeModulators{}, speedModulators{}, wavenumberModulators{}, waveAlpha{},
+      waveRed{}, waveGreen{}, waveBlue{}, intensityOscillator{} {
+    // RGBA per quad vertex: top-left, top-right, bottom-left, bottom-right.
+    const float opaque[16] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                              1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    const float diagonalMask[16] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f,
+                                    1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    std::memcpy(backgroundQuadColors, opaque, sizeof opaque);
+    std::memcpy(foregroundQuadColors, diagonalMask, sizeof diagonalMask);
+}
+
+void WaveRendererVelaBase::loadParameters() {
+    //                         base   amplitude  speed         wavenumber  phase
+    timeOscillator.set(        1.05f, 0.05f,     0.016666668f, 0.0f,       0.0f);
+    auxOscillator.set(         0.0f,  1.0f,      0.35f,        0.0f,       0.0f);
+    lineOscillators[0].set(    0.0f,  30.0f,     3.0f,         0.6f,       0.0f);
+    lineOscillators[1].set(    0.0f,  30.0f,     2.0f,         0.3f,       0.0f);
+    commonOscillator.set(      0.0f,  5.0f,      0.3f,         0.6f,       0.0f);
+    intensityOscillator.set(   0.75f, 0.15f,     1.0f,         0.0f,       0.0f);
+    loadRippleLevels();
+
+    for (int i = 0; i < 8; ++i) {
+        const bool upper = i <= 3;
+        const float s = i % 2 == 0 ? 1.0f : -1.0f;  // even lines swing around a positive offset
+        const float c = static_cast<float>(upper ? i : i - 3);  // position within the group
+        // i * pi/8 from the line index, not from c.
+        const float p = static_cast<float>(static_cast<double>(static_cast<float>(i) * 0.125f) * 3.141592653589793);
+
+        waveOscillators[i].base = upper ? c * 43.0f + 25.0f : (c * -40.0f) - 15.0f;
+        waveOscillators[i].phase = c * 0.3926991f;
+        amplitudeModulators[i].set(s * (40.0f - c * 2.5f), c * 5.0f + 10.0f, 0.65f, 0.0f, p);
+        speedModulators[i].set(c * 0.02f + 0.1f, (c * 0.01f + 1.0f) * s, 0.4f, 0.0f, 0.0f);
+        wavenumberModulators[i].set(4.712389f, 0.0f, 0.5f, 0.0f, p);
+
+        waveAlpha[i] = static_cast<float>(i) * -0.05f + 0.712345f;
+        waveRed[i] = 1.0f;
+        waveGreen[i] = 1.0f;
+        waveBlue[i] = 1.0f;
+    }
+}
+
+void WaveRendererVelaBase::generateRipple(float speedImpulse, float amplitudeImpulse) {
+    applyRipple(speedImpulse, amplitudeImpulse);
+}
+
+void WaveRendererVelaBase::setRippleIntensity(float intensity) { applyRippleIntensity(intensity); }
+
+void WaveRendererVelaBase::update(float dt) {
+    // The time oscillator runs on the raw step and stretches every other one.
+    timeOscillator.advance(dt);
+    const float step = dt * timeOscillator.value(0.0f);
+    intensityOscillator.advance(step);
+
+    // Ripple state: kept moving like in the other renderers, but no curve
+    // below reads it.
+    for (int l = 0; l < 2; ++l) {
+        Oscillator& line = lineOscillators[l];
+        line.amplitude = line.amplitude + (amplitudeTargets[l] - line.amplitude) * 0.03125f;
+        line.speed = line.speed + (speedTargets[l] - line.speed) * 0.03125f;
+    }
+    for (int l = 0; l < 2; ++l) {
+        amplitudeTargets[l] = amplitudeTargets[l] + (amplitudeRests[l] - amplitudeTargets[l]) * 0.00390625f;
+        speedTargets[l] = speedTargets[l] + (speedRests[l] - speedTargets[l]) * 0.00390625f;
+    }
+    lineOscillators[0].advance(step);
+    lineOscillators[1].advance(step);
+    commonOscillator.advance(step);
+    auxOscillator.advance(step);
+
+    for (int i = 0; i < 8; ++i) {
+        amplitudeModulators[i].advance(step);
+        speedModulators[i].advance(step);
+        wavenumberModulators[i].advance(step);
+        Oscillator& wave = waveOscillators[i];
+        wave.amplitude = amplitudeModulators[i].value(0.0f);
+        wave.speed = speedModulators[i].value(0.0f);  // swings through zero: waves drift both ways
+        wave.wavenumber = wavenumberModulators[i].value(0.0f);
+        wave.advance(step);
+    }
+
+    // Without a size there is nothing to lay out (the layout divides by both).
+    if (width <= 0 || height <= 0) return;
+
+    // Control points in pixels horizontally; heights summed over the eleven
+    // angles and scaled by 1/16, which comes to about -4.008 + 0.4662 * v.
+    Point controls[8][16];
+    const float xstep = static_cast<float>(width) * 0.0625f;
+    const float twoAspect = aspect + aspect;
+    for (int i = 0; i < 8; ++i) {
+        float v[16];
+        for (int j = 0; j < 16; ++j) {
+            controls[i][j] = {static_cast<float>(j) * xstep, 0.0f};
+            const float f = waveOscillators[i].value(static_cast<float>(j) * 0.0625f);
+            v[j] = twoAspect * (f + f);
+        }
+        for (const float c : cosTable) {
+            for (int j = 0; j < 16; ++j) {
+                controls[i][j].y = controls[i][j].y + (c * ((c * 90.0f + v[j]) - 90.0f) + (1.0f - c) * (c * v[j]));
+            }
+        }
+        for (Point& p : controls[i]) p.y = p.y * 0.0625f;
+    }
+
+    // The offset moves the groups apart in landscape and together in portrait.
+    const bool portrait = aspect < 1.0f;
+    const float upperShift = portrait ? offset * -0.5f : (offset * 3.0f) * 0.5f;
+    const float lowerShift = portrait ? offset * 0.5f : (offset * 3.0f) * -0.5f;
+    const float H = static_cast<float>(height);
+    for (int i = 0; i < 8; ++i) {
+        WaveLine& line = waveLines[i];
+        sampleCurve(controls[i], line);
+        const bool upper = i <= 3;
+        const float shift = upper ? upperShift : lowerShift;
+        // The band reaches one unit (half the screen) away from the curve:
+        // downwards for the upper group, upwards for the lower one.
+        const float reach = upper ? -1.0f : 1.0f;
+        const float range = line.maxX - line.minX;
+        for (int n = 0; n < line.lineVertexCount; ++n) {
+            const Point p = line.points[n];
+            const float u = (p.x - line.minX) / range;
+            const float X = (u - 0.5f) + (u - 0.5f);
+            const float Y = p.y / H + shift;
+            line.stripPositions[2 * n] = {X, Y + reach};
+            line.stripPositions[2 * n + 1] = {X, Y};
+            line.stripTexCoords[2 * n] = {u, 0.0f};
+            line.stripTexCoords[2 * n + 1] = {u, 1.0f};
+            line.stripValues[2 * n] = 0.0f;  // brightness fades from the curve to the far edge
+            line.stripValues[2 * n + 1] = 0.5f;
+            line.linePositions[n] = {X, Y};
+            line.lineTexCoords[n] = {u, (Y + 1.0f) * 0.5f};
+            line.lineValues[n] = 0.2f;
+        }
+    }
+}
+
+}  // namespace luwave::inline LUWAVE_BUILD

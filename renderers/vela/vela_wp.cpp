@@ -1,0 +1,58 @@
+#include <cstring>
+
+#include "renderers/vela/wave_renderer_vela.h"
+
+namespace luwave::inline LUWAVE_BUILD {
+
+void WaveRendererVelaWp::loadParameters() {
+    WaveRendererVelaBase::loadParameters();
+    for (int i = 0; i < 8; ++i) {
+        waveRed[i] = 1.0f;
+        waveGreen[i] = 0.5f;
+        waveBlue[i] = 1.3f;
+    }
+    waveRed[7] = 3.0f;
+    waveRed[2] = 1.0f;
+    waveGreen[2] = 1.0f;
+    waveBlue[2] = 4.0f;
+}
+
+void WaveRendererVelaWp::render() {
+    drawWaves();
+    // Portrait (aspect 0.75) leaves the waves unmasked.
+    if (aspect == 1.0f) drawForeground();
+}
+
+void WaveRendererVelaWp::renderBackground() {
+    // Every corner is the top-left colour darkened: 0.8 at the top-left, then
+    // 0.3 and 0.1 of that; the alpha of the top-left colour everywhere. k = 0
+    // scales in place and the later corners read the scaled value.
+    const float factors[4] = {0.8f, 0.3f, 0.3f, 0.1f};
+    float colors[16];
+    std::memcpy(colors, cornerColors, sizeof colors);
+    for (int k = 0; k < 4; ++k) {
+        colors[4 * k + 0] = colors[0] * factors[k];
+        colors[4 * k + 1] = colors[1] * factors[k];
+        colors[4 * k + 2] = colors[2] * factors[k];
+        colors[4 * k + 3] = colors[3];
+    }
+    const BackgroundProgram& bg = backgroundProgram;
+    paintGradient(bg.program, bg.texture, bg.aPosition, bg.uColors, colors, -1, nullptr,
+                  GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void WaveRendererVelaWp::renderOverlay() {
+    // The delivered colours brightened by 1.2 (alpha kept). Brightened in a
+    // copy: the stored colours stay as delivered, so every repaint from them
+    // gives the same picture instead of creeping towards white.
+    float brightened[16];
+    std::memcpy(brightened, cornerColors, sizeof brightened);
+    for (int k = 0; k < 4; ++k) {
+        for (int channel = 0; channel < 3; ++channel) brightened[4 * k + channel] *= 1.2f;
+    }
+    const OverlayProgram& ov = overlayProgram;
+    paintGradient(ov.program, ov.texture, ov.aPosition, ov.uColors, brightened, ov.uMixColor, mixColor,
+                  GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace luwave::inline LUWAVE_BUILD

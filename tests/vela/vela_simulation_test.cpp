@@ -1,0 +1,430 @@
+// Vela simulation: the loaded parameters, the vertex arrays, the offset, the
+// ripple state that leaves the curves alone, the phase wrap, and whole frames
+// against a plain re-derivation of the update steps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "renderers/vela/wave_renderer_vela.h"
+
+namespace luwave {
+namespace {
+
+constexpr float kFrame = 0.041666668f;
+constexpr double kTwoPi = 6.283185307179586;
+
+// The per-line table as printed. The speed modulator's base is left out: the
+// printed 0.12 is one ulp away from c * 0.02 + 0.1, and the formula holds.
+struct LineRow {
+    int c;
+    float waveBase, wavePhase, ampBase, ampAmplitude, modPhase, speedAmplitude, alpha;
+};
+constexpr LineRow kLines[8] = {
+    {0, 25.0f, 0.0f, 40.0f, 10.0f, 0.0f, 1.0f, 0.712345f},
+    {1, 68.0f, 0.3926991f, -37.5f, 15.0f, 0.3926991f, -1.01f, 0.662345f},
+    {2, 111.0f, 0.7853982f, 35.0f, 20.0f, 0.7853982f, 1.02f, 0.612345f},
+    {3, 154.0f, 1.1780972f, -32.5f, 25.0f, 1.1780972f, -1.03f, 0.562345f},
+    {1, -55.0f, 0.3926991f, 37.5f, 15.0f, 1.5707964f, 1.01f, 0.512345f},
+    {2, -95.0f, 0.7853982f, -35.0f, 20.0f, 1.9634954f, -1.02f, 0.462345f},
+    {3, -135.0f, 1.1780972f, 32.5f, 25.0f, 2.3561945f, 1.03f, 0.412345f},
+    {4, -175.0f, 1.5707964f, -30.0f, 30.0f, 2.7488935f, -1.04f, 0.362345f},
+};
+float speedModBase(int c) { return static_cast<float>(c) * 0.02f + 0.1f; }
+
+// ---- A plain re-derivation of the written steps, independent of the renderer.
+
+struct RefOsc {
+    float base, amplitude, speed, wavenumber, phase;
+};
+
+float refValue(const RefOsc& o, float x) {
+    const float argument = o.phase - o.wavenumber * x;
+    return static_cast<float>(double(o.base) + double(o.amplitude) * std::sin(double(argument)));
+}
+
+void refAdvance(RefOsc& o, float s) {
+    o.phase = o.phase + s * o.speed;
+    while (double(o.phase) > kTwoPi) o.phase = static_cast<float>(double(o.phase) - kTwoPi);
+    while (double(o.phase) < -kTwoPi) o.phase = static_cast<float>(double(o.phase) + kTwoPi);
+}
+
+struct RefVertex {
+    float x, y;
+};
+
+struct RefLine {
+    float minX, maxX;
+    RefVertex points[56], strip[112], stripTex[112], line[56], lineTex[56];
+    float stripValue[112], lineValue[56];
+};
+
+struct RefModel {
+    RefOsc time{1.05f, 0.05f, 0.016666668f, 0.0f, 0.0f};
+    RefOsc wave[8], amp[8], speed[8], number[8];
+    float cosines[11];
+
+    RefModel() {
+        const float degrees[11] = {-9, 0, 9, 16, 25, 36, 49, 64, 80, 90, 100};
+        for (int k = 0; k < 11; ++k) {
+            const float r = static_cast<float>(double(degrees[k]) * 3.141592653589793 / 180.0);
+            cosines[k] = static_cast<float>(std::cos(double(r)));
+        }
+        for (int i = 0; i < 8; ++i) {
+            const LineRow& row = kLines[i];
+            wave[i] = {row.waveBase, 0.0f, 0.0f, 0.0f, row.wavePhase};
+            amp[i] = {row.ampBase, row.ampAmplitude, 0.65f, 0.0f, row.modPhase};
+            speed[i] = {speedModBase(row.c), row.speedAmplitude, 0.4f, 0.0f, 0.0f};
+            number[i] = {4.712389f, 0.0f, 0.5f, 0.0f, row.modPhase};
+        }
+    }
+
+    void advance(float dt) {
+        refAdvance(time, dt);
+        const float s = dt * refValue(time, 0.0f);
+        for (int i = 0; i < 8; ++i) {
+            refAdvance(amp[i], s);
+            refAdvance(speed[i], s);
+            refAdvance(number[i], s);
+            wave[i].amplitude = refValue(amp[i], 0.0f);
+            wave[i].speed = refValue(speed[i], 0.0f);
+            wave[i].wavenumber = refValue(number[i], 0.0f);
+            refAdvance(wave[i], s);
+        }
+    }
+
+    void layout(int width, int height, float offset, RefLine out[8]) const {
+        const float aspect = width < height ? 0.75f : 1.0f;
+        for (int i = 0; i < 8; ++i) {
+            RefVertex P[16];
+            float v[16];
+            for (int j = 0; j < 16; ++j) {
+                P[j] = {float(j) * (float(width) * 0.0625f), 0.0f};
+                const float f = refValue(wave[i], float(j) * 0.0625f);
+                v[j] = (aspect + aspect) * (f + f);
+            }
+            for (const float c : cosines) {
+                for (int j = 0; j < 16; ++j) P[j].y = P[j].y + (c * ((c * 90.0f + v[j]) - 90.0f) + (1.0f - c) * (c * v[j]));
+            }
+            for (RefVertex& p : P) p.y = p.y * 0.0625f;
+
+            RefLine& L = out[i];
+            L.minX = 9999.0f;
+            L.maxX = -9999.0f;
+            int n = 0;
+            RefVertex A = P[0];
+            for (int s = 1; s <= 14; ++s) {
+                const RefVertex Q = P[s];
+                const RefVertex M = {(P[s].x + P[s + 1].x) * 0.5f, (P[s].y + P[s + 1].y) * 0.5f};
+                float t = 0.0f;
+                for (int k = 0; k < 4; ++k) {
+                    const float a = 1.0f - t;
+                    const float w0 = a * a, w1 = (a + a) * t, w2 = t * t;
+                    const float x = (w0 * A.x + Q.x * w1) + M.x * w2;
+                    const float y = (w0 * A.y + Q.y * w1) + M.y * w2;
+                    if (x < L.minX) L.minX = x; else if (x > L.maxX) L.maxX = x;
+                    L.points[n++] = {x, y};
+                    t = t + 0.3f;
+                }
+                A = M;
+            }
+
+            const bool upper = i <= 3;
+            float shift;
+            if (aspect < 1.0f) shift = offset * (upper ? -0.5f : 0.5f);
+            else shift = upper ? (offset * 3.0f) * 0.5f : (offset * 3.0f) * -0.5f;
+            for (int k = 0; k < 56; ++k) {
+                const float u = (L.points[k].x - L.minX) / (L.maxX - L.minX);
+                const float X = (u - 0.5f) + (u - 0.5f);
+                const float Y = L.points[k].y / float(height) + shift;
+                L.strip[2 * k] = {X, upper ? Y - 1.0f : Y + 1.0f};
+                L.strip[2 * k + 1] = {X, Y};
+                L.stripTex[2 * k] = {u, 0.0f};
+                L.stripTex[2 * k + 1] = {u, 1.0f};
+                L.stripValue[2 * k] = 0.0f;
+                L.stripValue[2 * k + 1] = 0.5f;
+                L.line[k] = {X, Y};
+                L.lineTex[k] = {u, (Y + 1.0f) * 0.5f};
+                L.lineValue[k] = 0.2f;
+            }
+        }
+    }
+};
+
+// Counts float mismatches between the renderer's line and the re-derived one;
+// reports the first.
+int countMismatches(const WaveLine& got, const RefLine& want, std::string& first) {
+    int bad = 0;
+    auto check = [&](float g, float w, const char* what, int k) {
+        if (g == w) return;
+        if (bad++ == 0) first = std::string(what) + "[" + std::to_string(k) + "]: " + std::to_string(g) + " vs " + std::to_string(w);
+    };
+    check(got.minX, want.minX, "minX", 0);
+    check(got.maxX, want.maxX, "maxX", 0);
+    check(float(got.lineVertexCount), 56.0f, "lineVertexCount", 0);
+    check(float(got.stripVertexCount), 112.0f, "stripVertexCount", 0);
+    for (int k = 0; k < 56; ++k) {
+        check(got.points[k].x, want.points[k].x, "points.x", k);
+        check(got.points[k].y, want.points[k].y, "points.y", k);
+        check(got.linePositions[k].x, want.line[k].x, "linePositions.x", k);
+        check(got.linePositions[k].y, want.line[k].y, "linePositions.y", k);
+        check(got.lineTexCoords[k].x, want.lineTex[k].x, "lineTexCoords.s", k);
+        check(got.lineTexCoords[k].y, want.lineTex[k].y, "lineTexCoords.t", k);
+        check(got.lineValues[k], want.lineValue[k], "lineValues", k);
+    }
+    for (int k = 0; k < 112; ++k) {
+        check(got.stripPositions[k].x, want.strip[k].x, "stripPositions.x", k);
+        check(got.stripPositions[k].y, want.strip[k].y, "stripPositions.y", k);
+        check(got.stripTexCoords[k].x, want.stripTex[k].x, "stripTexCoords.s", k);
+        check(got.stripTexCoords[k].y, want.stripTex[k].y, "stripTexCoords.t", k);
+        check(got.stripValues[k], want.stripValue[k], "stripValues", k);
+    }
+    return bad;
+}
+
+template <typename Renderer>
+std::unique_ptr<Renderer> sizedRenderer(int width, int height, float offset = 0.0f) {
+    auto r = std::make_unique<Renderer>();
+    r->loadParameters();
+    r->setSize(width, height);
+    r->setOffset(offset);
+    return r;
+}
+
+bool sameGeometry(const WaveRenderer& a, const WaveRenderer& b) {
+    return std::memcmp(a.waveLines, b.waveLines, sizeof a.waveLines) == 0;
+}
+
+// ---- Tests
+
+TEST(VelaParameters, LoadedTableMatchesThePrintedOne) {
+    WaveRendererVela r;
+    r.loadParameters();
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE("line " + std::to_string(i));
+        const LineRow& row = kLines[i];
+        const float p = row.modPhase;
+        EXPECT_EQ(r.waveOscillators[i].base, row.waveBase);
+        EXPECT_EQ(r.waveOscillators[i].phase, row.wavePhase);
+        const struct {
+            const Oscillator& got;
+            float base, amplitude, speed, phase;
+        } modulators[] = {
+            {r.amplitudeModulators[i], row.ampBase, row.ampAmplitude, 0.65f, p},
+            {r.speedModulators[i], speedModBase(row.c), row.speedAmplitude, 0.4f, 0.0f},
+            {r.wavenumberModulators[i], 4.712389f, 0.0f, 0.5f, p},
+        };
+        for (const auto& m : modulators) {
+            EXPECT_EQ(m.got.base, m.base);
+            EXPECT_EQ(m.got.amplitude, m.amplitude);
+            EXPECT_EQ(m.got.speed, m.speed);
+            EXPECT_EQ(m.got.wavenumber, 0.0f);
+            EXPECT_EQ(m.got.phase, m.phase);
+        }
+        // Even lines swing around a positive amplitude offset, odd ones a negative.
+        EXPECT_EQ(r.amplitudeModulators[i].base > 0.0f, i % 2 == 0);
+        EXPECT_EQ(r.waveAlpha[i], row.alpha);
+        EXPECT_EQ(r.waveRed[i], 1.0f);
+        EXPECT_EQ(r.waveGreen[i], 1.0f);
+        EXPECT_EQ(r.waveBlue[i], 1.0f);
+    }
+    const struct {
+        const Oscillator& got;
+        Oscillator want;
+    } shared[] = {
+        {r.timeOscillator, {1.05f, 0.05f, 0.016666668f, 0.0f, 0.0f}},
+        {r.auxOscillator, {0.0f, 1.0f, 0.35f, 0.0f, 0.0f}},
+        {r.lineOscillators[0], {0.0f, 30.0f, 3.0f, 0.6f, 0.0f}},
+        {r.lineOscillators[1], {0.0f, 30.0f, 2.0f, 0.3f, 0.0f}},
+        {r.commonOscillator, {0.0f, 5.0f, 0.3f, 0.6f, 0.0f}},
+        {r.intensityOscillator, {0.75f, 0.15f, 1.0f, 0.0f, 0.0f}},
+    };
+    for (const auto& s : shared) {
+        EXPECT_EQ(std::memcmp(&s.got, &s.want, sizeof(Oscillator)), 0);
+    }
+    const float targetsAndRests[4][2] = {{30, 30}, {5, 11}, {3, 2}, {1, 1}};
+    const float* got[4] = {r.amplitudeTargets, r.amplitudeRests, r.speedTargets, r.speedRests};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(got[k][0], targetsAndRests[k][0]);
+        EXPECT_EQ(got[k][1], targetsAndRests[k][1]);
+    }
+}
+
+TEST(VelaParameters, VelaWpDiffersOnlyInItsColourTable) {
+    WaveRendererVela vela;
+    WaveRendererVelaWp wp;
+    vela.loadParameters();
+    wp.loadParameters();
+    const float red[8] = {1, 1, 1, 1, 1, 1, 1, 3};
+    const float green[8] = {0.5f, 0.5f, 1, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    const float blue[8] = {1.3f, 1.3f, 4, 1.3f, 1.3f, 1.3f, 1.3f, 1.3f};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(wp.waveRed[i], red[i]);
+        EXPECT_EQ(wp.waveGreen[i], green[i]);
+        EXPECT_EQ(wp.waveBlue[i], blue[i]);
+        EXPECT_EQ(wp.waveAlpha[i], vela.waveAlpha[i]);
+    }
+    // Same simulation, frame for frame.
+    vela.setSize(800, 480);
+    wp.setSize(800, 480);
+    for (int frame = 0; frame < 30; ++frame) {
+        vela.update(kFrame);
+        wp.update(kFrame);
+    }
+    EXPECT_TRUE(sameGeometry(vela, wp));
+}
+
+TEST(VelaUpdate, VertexArraysSpanTheScreenWithBandsAwayFromTheCurve) {
+    for (const auto& size : {std::pair{800, 480}, std::pair{480, 800}}) {
+        auto r = sizedRenderer<WaveRendererVela>(size.first, size.second);
+        for (int frame = 0; frame < 40; ++frame) r->update(kFrame);
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE("line " + std::to_string(i) + " at " + std::to_string(size.first));
+            const WaveLine& line = r->waveLines[i];
+            ASSERT_EQ(line.lineVertexCount, 56);
+            ASSERT_EQ(line.stripVertexCount, 112);
+            EXPECT_EQ(line.linePositions[0].x, -1.0f);
+            EXPECT_EQ(line.linePositions[55].x, 1.0f);
+            const float reach = i <= 3 ? -1.0f : 1.0f;  // upper bands hang down, lower ones rise
+            for (int n = 0; n < 56; ++n) {
+                const Point curve = line.linePositions[n];
+                const Point far = line.stripPositions[2 * n];
+                EXPECT_EQ(far.x, curve.x);
+                EXPECT_EQ(far.y, curve.y + reach);
+                EXPECT_EQ(line.stripTexCoords[2 * n].y, 0.0f);
+                EXPECT_EQ(line.stripValues[2 * n], 0.0f);
+                EXPECT_EQ(line.stripPositions[2 * n + 1].x, curve.x);
+                EXPECT_EQ(line.stripPositions[2 * n + 1].y, curve.y);
+                EXPECT_EQ(line.stripTexCoords[2 * n + 1].y, 1.0f);
+                EXPECT_EQ(line.stripValues[2 * n + 1], 0.5f);
+                EXPECT_EQ(line.lineValues[n], 0.2f);
+            }
+        }
+    }
+}
+
+TEST(VelaUpdate, OffsetMovesTheGroupsOppositeWays) {
+    // (0.2 * 3) * 0.5 and 0.2 * 0.5 round to exactly 0.3f and 0.1f.
+    const struct {
+        int width, height;
+        float upperShift, lowerShift;
+    } cases[] = {
+        {800, 480, 0.3f, -0.3f},  // landscape: apart
+        {480, 800, -0.1f, 0.1f},  // portrait: together
+    };
+    for (const auto& c : cases) {
+        auto still = sizedRenderer<WaveRendererVela>(c.width, c.height, 0.0f);
+        auto moved = sizedRenderer<WaveRendererVela>(c.width, c.height, 0.2f);
+        for (int frame = 0; frame < 5; ++frame) {
+            still->update(kFrame);
+            moved->update(kFrame);
+        }
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE("line " + std::to_string(i) + " at " + std::to_string(c.width));
+            const float shift = i <= 3 ? c.upperShift : c.lowerShift;
+            const WaveLine& a = still->waveLines[i];
+            const WaveLine& b = moved->waveLines[i];
+            for (int n = 0; n < 56; ++n) {
+                EXPECT_EQ(b.linePositions[n].x, a.linePositions[n].x);
+                EXPECT_EQ(b.linePositions[n].y, a.linePositions[n].y + shift);
+                EXPECT_EQ(b.stripPositions[2 * n + 1].y, a.stripPositions[2 * n + 1].y + shift);
+            }
+        }
+    }
+}
+
+TEST(VelaUpdate, RipplesAndIntensityChangeStateButNoVertex) {
+    auto calm = sizedRenderer<WaveRendererVela>(800, 480);
+    auto rippled = sizedRenderer<WaveRendererVela>(800, 480);
+    for (int frame = 0; frame < 60; ++frame) {
+        switch (frame) {
+            case 3:
+                rippled->generateRipple(0.5f, 0.4f);  // mode 1: targets set outright
+                EXPECT_EQ(rippled->amplitudeTargets[0], 12.0f);
+                EXPECT_EQ(rippled->speedTargets[0], 1.5f);
+                EXPECT_EQ(rippled->amplitudeTargets[1], 12.0f);
+                EXPECT_EQ(rippled->speedTargets[1], 1.0f);
+                break;
+            case 10:
+                rippled->setRippleMode(0);  // mode 0: added and clamped
+                rippled->generateRipple(2.0f, 2.0f);
+                EXPECT_EQ(rippled->amplitudeTargets[0], 30.0f);
+                EXPECT_EQ(rippled->speedTargets[0], 3.0f);
+                EXPECT_EQ(rippled->speedTargets[1], 2.0f);
+                break;
+            case 20:
+                rippled->setRippleIntensity(0.8f);
+                EXPECT_EQ(rippled->amplitudeRests[0], 24.0f);
+                EXPECT_EQ(rippled->speedRests[1], 1.6f);
+                break;
+            case 40:
+                rippled->setRippleIntensity(0.0f);
+                EXPECT_EQ(rippled->amplitudeRests[1], 11.0f);
+                break;
+        }
+        calm->update(kFrame);
+        rippled->update(kFrame);
+        ASSERT_TRUE(sameGeometry(*calm, *rippled)) << "frame " << frame;
+    }
+    // The ripple state itself did move.
+    EXPECT_NE(calm->lineOscillators[0].amplitude, rippled->lineOscillators[0].amplitude);
+    EXPECT_NE(calm->lineOscillators[1].phase, rippled->lineOscillators[1].phase);
+}
+
+TEST(VelaUpdate, PhasesWrapByWholeTurns) {
+    WaveRendererVela r;
+    r.loadParameters();
+    r.setSize(800, 480);
+    // The time oscillator advances by the raw step: 6 + 1 reaches 7.0.
+    r.timeOscillator.speed = 1.0f;
+    r.timeOscillator.phase = 6.0f;
+    r.update(1.0f);
+    EXPECT_EQ(r.timeOscillator.phase, 0.7168147f);
+    r.timeOscillator.phase = -6.0f;
+    r.update(-1.0f);
+    EXPECT_EQ(r.timeOscillator.phase, -0.7168147f);
+
+    // Over a long run every phase stays within [-2pi, 2pi].
+    r.loadParameters();
+    const float limit = static_cast<float>(kTwoPi);
+    for (int frame = 0; frame < 3000; ++frame) {
+        r.update(kFrame);
+        for (int i = 0; i < 8; ++i) {
+            for (const Oscillator* o : {&r.waveOscillators[i], &r.amplitudeModulators[i], &r.speedModulators[i],
+                                        &r.wavenumberModulators[i]}) {
+                ASSERT_LE(std::fabs(o->phase), limit) << "frame " << frame << " line " << i;
+            }
+        }
+    }
+}
+
+TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
+    const struct {
+        int width, height;
+        float offset;
+    } cases[] = {{800, 480, 0.15f}, {480, 800, -0.2f}, {600, 600, 0.0f}};
+    const int checkedFrames[] = {1, 2, 3, 100, 500};
+    for (const auto& c : cases) {
+        auto r = sizedRenderer<WaveRendererVela>(c.width, c.height, c.offset);
+        RefModel model;
+        RefLine want[8];
+        int frame = 0;
+        for (const int until : checkedFrames) {
+            for (; frame < until; ++frame) {
+                r->update(kFrame);
+                model.advance(kFrame);
+            }
+            model.layout(c.width, c.height, c.offset, want);
+            for (int i = 0; i < 8; ++i) {
+                std::string first;
+                EXPECT_EQ(countMismatches(r->waveLines[i], want[i], first), 0)
+                    << c.width << "x" << c.height << " frame " << frame << " line " << i << ": " << first;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace luwave
