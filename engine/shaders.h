@@ -12,7 +12,7 @@ extern const char* const gOverlayFShaderStr;
 // Plain textured full-screen quad.
 extern const char* const gTextureVShaderStr;
 extern const char* const gTextureFShaderStr;
-// The Original and Classic renderers share one wave vertex text.
+// The Original, Classic and Vela renderers share one wave vertex text.
 extern const char* const gWaveOriginalVShaderStr;
 extern const char* const gWaveClassicVShaderStr;
 

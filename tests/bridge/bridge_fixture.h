@@ -52,6 +52,10 @@ protected:
         return condition();
     }
 
+    // Gives a swap that should not have happened time to reach the window
+    // before a test checks that the picture is unchanged.
+    static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+
     X11Window window{kWidth, kHeight};
     LuWave wave;
 };

@@ -74,19 +74,22 @@ TEST_F(SurfaceLifecycle, SameSizeResizesOnlyAndANewSizeClearsAndSwaps) {
     const EGLContext context = wave.context;
     const GLuint program = wave.renderer->waveProgram.program;
     paintRed();
-    ASSERT_EQ(window.pixel(10, 10), kRed);
+    ASSERT_TRUE(eventually([&] { return window.pixel(10, 10) == kRed; }));
 
     wave.dirty.store(0);
     attach();
     EXPECT_EQ(wave.context, context);
     EXPECT_EQ(wave.renderer->waveProgram.program, program);  // not initialised again
     EXPECT_EQ(wave.dirty.load(), 1);
+    settle();
     EXPECT_EQ(window.pixel(10, 10), kRed);  // no clear, no swap
 
     attach(kHeight, kWidth);
     EXPECT_EQ(wave.lastWidth, kHeight);
     EXPECT_EQ(wave.renderer->aspect, 1.0f);
-    EXPECT_EQ(window.pixel(10, 10), kBlack);  // cleared to opaque black and swapped once
+    // Cleared to opaque black and swapped once; Mesa presents on its own X
+    // connection, so the picture may reach the window a moment later.
+    EXPECT_TRUE(eventually([&] { return window.pixel(10, 10) == kBlack; }));
 }
 
 TEST_F(SurfaceLifecycle, DestroyThenChangeMakesANewContextWithoutClearing) {
@@ -101,8 +104,10 @@ TEST_F(SurfaceLifecycle, DestroyThenChangeMakesANewContextWithoutClearing) {
     ASSERT_NE(wave.context, EGL_NO_CONTEXT);
     EXPECT_NE(wave.renderer->waveProgram.program, 0u);  // initialised in the new context
     paintRed();
+    ASSERT_TRUE(eventually([&] { return window.pixel(10, 10) == kRed; }));
     surfaceDestroyed(wave);
     attach(kHeight, kWidth);
+    settle();
     EXPECT_EQ(window.pixel(10, 10), kRed);  // a missing previous size does not clear
 }
 
