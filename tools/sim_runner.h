@@ -70,7 +70,8 @@ inline void playSimulation(const sim::Plan& plan, std::FILE* out) {
         }
     };
     applyEventsOf(0);
-    for (int f = 1; f <= plan.frames; ++f) {
+    for (int f = 0; f < plan.frames;) {
+        ++f;  // frames 1..N, without stepping past INT_MAX
         renderer->update(kFrameTimeStep);
         if (f % plan.every == 0) printSimulationFrame(out, f, *renderer, plan.lineCount);
         applyEventsOf(f);
