@@ -7,6 +7,9 @@
 
 namespace luwave::testing {
 
+// The step the animation thread passes to update (seconds).
+inline constexpr float kFrameStep = 0.041666668f;
+
 struct ModelOscillator {
     float base, amplitude, speed, wavenumber, phase;
 };
