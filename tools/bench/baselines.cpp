@@ -1,0 +1,73 @@
+#include "tools/bench/baselines.h"
+
+#include <GLES2/gl2.h>
+
+#include <cmath>
+
+#include "engine/shader_program.h"
+#include "engine/shaders.h"
+
+namespace luwave::bench {
+
+void timeSines(benchmark::State& state, int count) {
+    float phase = 0.0f;
+    for (auto _ : state) {
+        phase = phase + 0.0625f;
+        if (phase > 6.2831855f) phase = phase - 12.566371f;
+        double sum = 0.0;
+        for (int i = 0; i < count; ++i) {
+            const float argument = phase - 0.6f * static_cast<float>(i & 15);
+            sum += std::sin(static_cast<double>(argument));
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void timeTextureCopyFrame(benchmark::State& state, int width, int height) {
+    GLuint vertexShader = 0;
+    GLuint fragmentShader = 0;
+    const GLuint program = createProgram(gTextureVShaderStr, gTextureFShaderStr, vertexShader, fragmentShader);
+    if (program == 0) {
+        state.SkipWithError("the texture program did not build");
+        return;
+    }
+    // An RGB render target like the renderers' background texture.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    const float positions[8] = {-1.0f, 1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f, -1.0f};
+    const float texCoords[8] = {0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    const GLint aPosition = glGetAttribLocation(program, "a_position");
+    const GLint aTexCoord = glGetAttribLocation(program, "a_texCoord");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+    glEnableVertexAttribArray(aPosition);
+    glEnableVertexAttribArray(aTexCoord);
+    glVertexAttribPointer(aPosition, 2, GL_FLOAT, GL_FALSE, 0, positions);
+    glVertexAttribPointer(aTexCoord, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glFinish();
+    }
+
+    glDisableVertexAttribArray(aPosition);
+    glDisableVertexAttribArray(aTexCoord);
+    glDeleteTextures(1, &texture);
+    glDeleteProgram(program);
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+}
+
+}  // namespace luwave::bench

@@ -1,0 +1,56 @@
+// What luwave-bench asks of the library build it is linked with. Each bench
+// executable links exactly one build: both cores define the same exported C
+// symbols of the EGL half (attribute lists, config printers), so one binary
+// cannot hold both EGL halves. The command-line half (luwave_bench.cpp) sees
+// only this flavour-neutral table; bench_lu.cpp or bench_vela.cpp fills it in
+// against its build's headers.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/bench/swap_clock.h"
+
+namespace luwave::bench {
+
+// Allocations counted over a run of frames (allocation_counter.h says whose
+// they are).
+struct FrameAllocations {
+    long ours = 0;    // made by our code: the figure that must stay 0
+    long driver = 0;  // made by Mesa, LLVM or libc on our thread inside the GL passes
+};
+
+// One run of the real animation thread.
+struct PacingRun {
+    std::vector<SwapTimes> swaps;  // every eglSwapBuffers of the animation thread
+    double wallSeconds = 0.0;      // from startAnimation to the return of stopAnimation
+    double cpuSeconds = 0.0;       // process CPU time over the same span
+};
+
+struct RendererBench {
+    const char* name;    // figure suffix: original, classic, vela, velawp
+    int waveType;        // argument of the build's createRenderer()
+    int sinesPerUpdate;  // calls of sin in one update(), counted from its steps
+};
+
+struct BuildRunner {
+    const char* library;  // luwave_jni or velawave_jni
+    RendererBench renderers[2];
+
+    // Google Benchmark bodies. timeUpdate needs no GL; timeFrame needs a
+    // current context whose default framebuffer is width x height.
+    void (*timeUpdate)(benchmark::State& state, int waveType);
+    void (*timeFrame)(benchmark::State& state, int waveType, int width, int height);
+    // update, renderBackground, renderOverlay and render for `frames` frames in
+    // the current context, counting the allocations inside them.
+    FrameAllocations (*countFrameAllocations)(int waveType, int width, int height, int frames);
+    // Real controller, X11 window, EGL surface and animation thread.
+    PacingRun (*runAnimation)(int waveType, int width, int height, double seconds);
+};
+
+// Defined once per executable, by bench_lu.cpp or bench_vela.cpp.
+const BuildRunner& benchedBuild();
+
+}  // namespace luwave::bench

@@ -1,0 +1,204 @@
+// The pieces of luwave-bench whose mistakes would pass unnoticed: an allocation
+// counter that misses allocations reports a reassuring zero, and wrong period
+// statistics or lenient options report figures nobody asked for.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/bench/allocation_counter.h"
+#include "tools/bench/bench_options.h"
+#include "tools/bench/pacing_stats.h"
+
+namespace luwave::bench {
+namespace {
+
+// Keeps the compiler from dropping an allocation whose result is unused.
+void keep(void* p) { asm volatile("" : : "g"(p) : "memory"); }
+
+struct AllocationCase {
+    const char* name;
+    std::function<void()> allocateAndFree;
+};
+
+TEST(AllocationScope, CountsEachAllocatorFormCalledFromOurCodeAsOurs) {
+    const std::vector<AllocationCase> cases = {
+        {"new", [] { int* p = new int(1); keep(p); delete p; }},
+        {"new[]", [] { int* p = new int[8]; keep(p); delete[] p; }},
+        {"nothrow new", [] { int* p = new (std::nothrow) int(1); keep(p); delete p; }},
+        {"aligned new", [] {
+             struct alignas(64) Line { char bytes[64]; };
+             Line* p = new Line;
+             keep(p);
+             delete p;
+         }},
+        {"malloc", [] { void* p = std::malloc(32); keep(p); std::free(p); }},
+        {"calloc", [] { void* p = std::calloc(4, 8); keep(p); std::free(p); }},
+        {"realloc", [] { void* p = std::realloc(nullptr, 32); keep(p); std::free(p); }},
+        {"aligned_alloc", [] { void* p = std::aligned_alloc(64, 128); keep(p); std::free(p); }},
+        {"posix_memalign", [] {
+             void* p = nullptr;
+             if (posix_memalign(&p, 64, 128) == 0) keep(p);
+             std::free(p);
+         }},
+        // Out-of-line std::string work runs in libstdc++, which counts as ours.
+        {"long std::string", [] { std::string s(200, 'x'); keep(s.data()); }},
+    };
+    for (const AllocationCase& c : cases) {
+        AllocationScope scope;
+        c.allocateAndFree();
+        EXPECT_EQ(scope.ours(), 1) << c.name;
+        EXPECT_EQ(scope.others(), 0) << c.name;
+    }
+}
+
+TEST(AllocationScope, CountsAllocationsOfOtherLibrariesAsOthers) {
+    AllocationScope scope;
+    char* copy = strdup("the C library allocates this one");  // libc calls malloc itself
+    keep(copy);
+    std::free(copy);
+    EXPECT_EQ(scope.ours(), 0);
+    EXPECT_EQ(scope.others(), 1);
+}
+
+TEST(AllocationScope, CountsNothingOutsideAScopeNorFreesNorOtherThreads) {
+    void* before = std::malloc(16);  // made before the scope
+    keep(before);
+    std::atomic<int> stage{0};
+    std::thread other([&stage] {
+        while (stage.load() != 1) std::this_thread::yield();
+        void* p = std::malloc(64);
+        keep(p);
+        std::free(p);
+        stage.store(2);
+    });
+    {
+        AllocationScope scope;
+        std::free(before);
+        stage.store(1);
+        while (stage.load() != 2) std::this_thread::yield();
+        EXPECT_EQ(scope.ours(), 0);
+        EXPECT_EQ(scope.others(), 0);
+    }
+    other.join();
+
+    void* between = std::malloc(16);  // no scope alive
+    keep(between);
+    std::free(between);
+    AllocationScope next;
+    EXPECT_EQ(next.ours(), 0);
+    EXPECT_EQ(next.others(), 0);
+}
+
+// Swaps that returned at the given milliseconds, each call lasting `swapMs`.
+std::vector<SwapTimes> swapsReturningAt(const std::vector<double>& returnedMs, const std::vector<double>& swapMs) {
+    std::vector<SwapTimes> swaps;
+    for (size_t i = 0; i < returnedMs.size(); ++i) {
+        const auto returned = static_cast<uint64_t>(returnedMs[i] * 1e6);
+        swaps.push_back({returned - static_cast<uint64_t>(swapMs[i] * 1e6), returned});
+    }
+    return swaps;
+}
+
+TEST(SummarizeSwaps, PeriodsRunFromReturnToReturn) {
+    // Periods 40, 42, 42, 76 ms; sorted the same.
+    const PacingStats stats = summarizeSwaps(swapsReturningAt({100, 140, 182, 224, 300}, {1, 2, 3, 4, 5}));
+    EXPECT_EQ(stats.frames, 5);
+    EXPECT_DOUBLE_EQ(stats.meanPeriodMs, 50.0);
+    EXPECT_DOUBLE_EQ(stats.medianPeriodMs, 42.0);  // 2nd of 4
+    EXPECT_DOUBLE_EQ(stats.p99PeriodMs, 76.0);     // rank ceil(3.96) = 4
+    EXPECT_DOUBLE_EQ(stats.maxPeriodMs, 76.0);
+    EXPECT_DOUBLE_EQ(stats.meanSwapMs, 3.0);
+}
+
+TEST(SummarizeSwaps, NinetyNinthPercentileIsTheNearestRank) {
+    // Periods 100, 99, ..., 1 ms (out of order on purpose): rank 99 of 100 is 99 ms.
+    std::vector<double> returned = {0.0};
+    for (int period = 100; period >= 1; --period) returned.push_back(returned.back() + period);
+    const PacingStats stats = summarizeSwaps(swapsReturningAt(returned, std::vector<double>(returned.size(), 0.0)));
+    EXPECT_EQ(stats.frames, 101);
+    EXPECT_DOUBLE_EQ(stats.meanPeriodMs, 50.5);
+    EXPECT_DOUBLE_EQ(stats.medianPeriodMs, 50.0);
+    EXPECT_DOUBLE_EQ(stats.p99PeriodMs, 99.0);
+    EXPECT_DOUBLE_EQ(stats.maxPeriodMs, 100.0);
+}
+
+TEST(SummarizeSwaps, FewerThanTwoSwapsHaveNoPeriods) {
+    const PacingStats none = summarizeSwaps({});
+    EXPECT_EQ(none.frames, 0);
+    EXPECT_EQ(none.meanSwapMs, 0.0);
+    const PacingStats one = summarizeSwaps(swapsReturningAt({500}, {7}));
+    EXPECT_EQ(one.frames, 1);
+    EXPECT_DOUBLE_EQ(one.meanSwapMs, 7.0);
+    EXPECT_EQ(one.meanPeriodMs, 0.0);
+    EXPECT_EQ(one.p99PeriodMs, 0.0);
+}
+
+// parseOptions on a command line given without the program name.
+bool parse(std::vector<std::string> args, Options& options, std::string& error, std::vector<std::string>* rest = nullptr) {
+    args.insert(args.begin(), "luwave-bench");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    int argc = static_cast<int>(argv.size());
+    const bool ok = parseOptions(argc, argv.data(), options, error);
+    if (ok && rest != nullptr) rest->assign(argv.begin() + 1, argv.begin() + argc);
+    return ok;
+}
+
+TEST(ParseOptions, KeepsBenchmarkFlagsAndTakesOurs) {
+    Options options;
+    std::string error;
+    std::vector<std::string> rest;
+    ASSERT_TRUE(parse({"--pacing-seconds", "2.5", "--benchmark_filter=update", "--pacing-size", "540x960"}, options,
+                      error, &rest));
+    EXPECT_EQ(options.pacingSeconds, 2.5);
+    EXPECT_EQ(options.pacingWidth, 540);
+    EXPECT_EQ(options.pacingHeight, 960);
+    EXPECT_EQ(rest, std::vector<std::string>{"--benchmark_filter=update"});
+
+    Options defaults;
+    ASSERT_TRUE(parse({}, defaults, error));
+    EXPECT_EQ(defaults.pacingSeconds, 10.0);
+    EXPECT_EQ(defaults.pacingWidth, 1080);
+    EXPECT_EQ(defaults.pacingHeight, 1920);
+}
+
+TEST(ParseOptions, RejectsBadInputNamingTheOption) {
+    struct Bad {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const std::vector<Bad> cases = {
+        {{"--pacing-seconds"}, "--pacing-seconds"},
+        {{"--pacing-seconds", "0"}, "--pacing-seconds"},
+        {{"--pacing-seconds", "-3"}, "--pacing-seconds"},
+        {{"--pacing-seconds", "10s"}, "--pacing-seconds"},
+        {{"--pacing-seconds", "601"}, "--pacing-seconds"},
+        {{"--pacing-seconds", "nan"}, "--pacing-seconds"},
+        {{"--pacing-seconds", ""}, "--pacing-seconds"},
+        {{"--pacing-size"}, "--pacing-size"},
+        {{"--pacing-size", "540"}, "--pacing-size"},
+        {{"--pacing-size", "540x"}, "--pacing-size"},
+        {{"--pacing-size", "0x960"}, "--pacing-size"},
+        {{"--pacing-size", "540x-960"}, "--pacing-size"},
+        {{"--pacing-size", "540x960x2"}, "--pacing-size"},
+        {{"--pacing-size", "5000x960"}, "--pacing-size"},
+        {{"--frames", "3"}, "--frames"},
+        {{"--benchmark"}, "--benchmark"},
+    };
+    for (const Bad& bad : cases) {
+        Options options;
+        std::string error;
+        EXPECT_FALSE(parse(bad.args, options, error)) << bad.args[0];
+        EXPECT_NE(error.find(bad.named), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace luwave::bench

@@ -1,0 +1,12 @@
+// luwave-bench-vela: the bench runner of libvelawave_jni's build.
+#include "tools/bench/build_runner.h"
+
+static_assert(luwave::kVelaLibrary, "bench_vela.cpp must be compiled against velawave_jni_core");
+
+const luwave::bench::BuildRunner& luwave::bench::benchedBuild() {
+    // sin calls per update, from the written steps (both variants share the
+    // simulation): 1 time factor + 24 modulator values (3 per line, 8 lines)
+    // + 8 lines x 16 heights = 153. The intensity oscillator is only advanced.
+    static const BuildRunner runner = makeBuildRunner("velawave_jni", {"vela", 0, 153}, {"velawp", 1, 153});
+    return runner;
+}

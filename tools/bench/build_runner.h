@@ -1,0 +1,134 @@
+// The bench runner of one library build. Included by exactly one file per
+// build (bench_lu.cpp, bench_vela.cpp), so everything here lands in that
+// build's own namespace.
+#pragma once
+
+#include <time.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/wave_controller.h"
+#include "jni/animation.h"
+#include "jni/egl_surface.h"
+#include "jni/frame_pacing.h"
+#include "tests/support/x11_window.h"
+#include "tools/bench/allocation_counter.h"
+#include "tools/bench/bench_build.h"
+#include "tools/bench/swap_clock.h"
+
+namespace luwave::inline LUWAVE_BUILD {
+
+// The simulation as the update benchmark runs it: parameters loaded and sized
+// as a portrait phone screen, no GL.
+inline void timeUpdate(benchmark::State& state, int waveType) {
+    const std::unique_ptr<WaveRenderer> renderer = createRenderer(waveType);
+    renderer->loadParameters();
+    renderer->setSize(1080, 1920);
+    for (auto _ : state) {
+        renderer->update(kFrameTimeStep);
+        benchmark::ClobberMemory();
+    }
+}
+
+// A renderer ready to draw in the current context, background and overlay
+// painted once as the first frame after a start would.
+inline std::unique_ptr<WaveRenderer> readyRenderer(int waveType, int width, int height) {
+    std::unique_ptr<WaveRenderer> renderer = createRenderer(waveType);
+    renderer->initialize();
+    renderer->resize(width, height);
+    renderer->renderBackground();
+    renderer->renderOverlay();
+    return renderer;
+}
+
+inline void timeFrame(benchmark::State& state, int waveType, int width, int height) {
+    const std::unique_ptr<WaveRenderer> renderer = readyRenderer(waveType, width, height);
+    if (renderer->waveProgram.program == 0) state.SkipWithError("the wave program did not build");
+    for (auto _ : state) {
+        renderer->update(kFrameTimeStep);
+        renderer->render();
+        glFinish();  // llvmpipe draws on its own threads; the frame is done when they are
+    }
+    renderer->terminate();
+}
+
+inline bench::FrameAllocations countFrameAllocations(int waveType, int width, int height, int frames) {
+    const std::unique_ptr<WaveRenderer> renderer = readyRenderer(waveType, width, height);
+    auto frame = [&renderer](bench::FrameAllocations* tally) {
+        {
+            // update makes no GL call, so whoever allocates inside it does so for us.
+            bench::AllocationScope scope;
+            renderer->update(kFrameTimeStep);
+            if (tally != nullptr) tally->ours += scope.ours() + scope.others();
+        }
+        {
+            bench::AllocationScope scope;
+            renderer->renderBackground();
+            renderer->renderOverlay();
+            renderer->render();
+            if (tally != nullptr) {
+                tally->ours += scope.ours();
+                tally->driver += scope.others();
+            }
+        }
+        glFinish();  // stands in for the swap, outside the counted calls
+    };
+    // Unmeasured warm-up: llvmpipe compiles each pass's shader variant on first
+    // use, and LLVM then allocates through libstdc++ like our code would.
+    for (int f = 0; f < 10; ++f) frame(nullptr);
+    bench::FrameAllocations tally;
+    for (int f = 0; f < frames; ++f) frame(&tally);
+    renderer->terminate();
+    return tally;
+}
+
+inline double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The production path: controller, window surface from surfaceChanged (window
+// format 1, RGBA_8888), the animation thread for `seconds`, then stop and
+// surfaceDestroyed. Frames are timed by the eglSwapBuffers shim.
+//
+// The EGL display stays initialised afterwards, as in an app that loaded the
+// library: terminating it would close EGL's X connection, and an Xvfb whose
+// last client leaves resets and refuses the next run's window for a moment.
+inline bench::PacingRun runAnimation(int waveType, int width, int height, double seconds) {
+    initializeEgl();  // a no-op once the display is up
+    testing::X11Window window(width, height);
+    if (!window.ok()) throw std::runtime_error("no X display for the animation window");
+    LuWave wave;
+    wave.setWaveType(waveType);
+    surfaceChanged(wave, 1, window.handle(), width, height);
+    if (wave.surface == EGL_NO_SURFACE || wave.context == EGL_NO_CONTEXT) {
+        surfaceDestroyed(wave);
+        throw std::runtime_error("no EGL window surface for the animation window");
+    }
+
+    bench::PacingRun run;
+    bench::startRecordingSwaps();
+    const uint64_t wallStart = monotonicNanos();
+    const double cpuStart = processCpuSeconds();
+    startAnimation(wave);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    stopAnimation(wave);
+    run.cpuSeconds = processCpuSeconds() - cpuStart;
+    run.wallSeconds = static_cast<double>(monotonicNanos() - wallStart) * 1e-9;
+    run.swaps = bench::stopRecordingSwaps();
+
+    surfaceDestroyed(wave);
+    return run;
+}
+
+// The table bench_lu.cpp and bench_vela.cpp hand out, with their renderer pair.
+inline bench::BuildRunner makeBuildRunner(const char* library, bench::RendererBench first,
+                                          bench::RendererBench second) {
+    return {library, {first, second}, timeUpdate, timeFrame, countFrameAllocations, runAnimation};
+}
+
+}  // namespace luwave::inline LUWAVE_BUILD

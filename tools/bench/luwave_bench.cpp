@@ -1,0 +1,208 @@
+// luwave-bench-lu / luwave-bench-vela: what a frame costs, for the two
+// renderers of one library build. Needs an X display (scripts/bench runs it
+// under Xvfb). Prints one figure a line on stdout as "bench NAME VALUE UNIT";
+// Google Benchmark's own table and any error go to stderr.
+//
+//   1. update() in ns beside as many double sin calls as it makes;
+//   2. allocations inside update, renderBackground, renderOverlay and render;
+//   3. update + render + glFinish at 1080x1920 beside a texture-copy frame;
+//   4. the real animation thread: frame periods and CPU time.
+//
+// usage: luwave-bench-{lu,vela} [--pacing-seconds S] [--pacing-size WxH] [--benchmark_... flags]
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/gl_context.h"
+#include "tools/bench/allocation_counter.h"
+#include "tools/bench/baselines.h"
+#include "tools/bench/bench_build.h"
+#include "tools/bench/bench_options.h"
+#include "tools/bench/pacing_stats.h"
+
+namespace luwave::bench {
+
+namespace {
+
+constexpr int kScreenWidth = 1080;  // a portrait phone screen, pixels
+constexpr int kScreenHeight = 1920;
+// Allocations do not depend on the size; a small surface keeps 1000 frames quick.
+constexpr int kAllocationWidth = 216;
+constexpr int kAllocationHeight = 384;
+constexpr int kAllocationFrames = 1000;
+constexpr double kFramePeriodMs = 1000.0 / 24.0;
+
+void printFigure(const std::string& name, double value, int decimals, const char* unit) {
+    std::printf("bench %s %.*f %s\n", name.c_str(), decimals, value, unit);
+    std::fflush(stdout);
+}
+
+// Google Benchmark's console table on stderr, and each run's real time per
+// iteration (in the benchmark's unit) kept by name for the figures.
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    FigureReporter() : ConsoleReporter(OO_Tabular) {
+        SetOutputStream(&std::cerr);
+        SetErrorStream(&std::cerr);
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (!run.error_occurred) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    // Negative when the benchmark did not run or failed.
+    double time(const std::string& name) const {
+        const auto found = times_.find(name);
+        return found == times_.end() ? -1.0 : found->second;
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+// Figures 1 and 3: Google Benchmark runs, all in the real time per iteration
+// (llvmpipe draws on its own threads, so the calling thread's CPU time would
+// miss most of a frame).
+bool benchmarkSimulationAndFrames(const BuildRunner& build) {
+    for (const RendererBench& r : build.renderers) {
+        const std::string name = r.name;
+        benchmark::RegisterBenchmark(("update/" + name).c_str(), build.timeUpdate, r.waveType)
+            ->Unit(benchmark::kNanosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("sines/" + name).c_str(), timeSines, r.sinesPerUpdate)
+            ->Unit(benchmark::kNanosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("frame/" + name).c_str(), build.timeFrame, r.waveType, kScreenWidth,
+                                     kScreenHeight)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("frame/texture_copy", timeTextureCopyFrame, kScreenWidth, kScreenHeight)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+
+    testing::GlContext screen(kScreenWidth, kScreenHeight);
+    if (!screen.ok()) {
+        std::fprintf(stderr, "luwave-bench: no GLES2 context (is there an X display?)\n");
+        return false;
+    }
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    bool complete = true;
+    const double copyMs = reporter.time("frame/texture_copy");
+    if (copyMs > 0.0) printFigure(std::string("texture_copy_frame_ms.") + build.library, copyMs, 2, "ms");
+    for (const RendererBench& r : build.renderers) {
+        const std::string name = r.name;
+        const double updateNs = reporter.time("update/" + name);
+        const double sinesNs = reporter.time("sines/" + name);
+        const double frameMs = reporter.time("frame/" + name);
+        complete = complete && updateNs > 0.0 && sinesNs > 0.0 && frameMs > 0.0 && copyMs > 0.0;
+        printFigure("sines_per_update." + name, r.sinesPerUpdate, 0, "calls");
+        if (updateNs > 0.0) printFigure("update_ns." + name, updateNs, 0, "ns");
+        if (sinesNs > 0.0) printFigure("sin_baseline_ns." + name, sinesNs, 0, "ns");
+        if (updateNs > 0.0 && sinesNs > 0.0) printFigure("update_sin_ratio." + name, updateNs / sinesNs, 2, "x");
+        if (frameMs > 0.0) printFigure("frame_ms." + name, frameMs, 2, "ms");
+        if (frameMs > 0.0 && copyMs > 0.0) printFigure("frame_copy_ratio." + name, frameMs / copyMs, 2, "x");
+    }
+    return complete;
+}
+
+// The counter must see an allocation our own code makes, or every zero it
+// reports would mean nothing.
+bool allocationCounterWorks() {
+    AllocationScope scope;
+    int* viaNew = new int(7);
+    benchmark::DoNotOptimize(viaNew);
+    void* viaMalloc = std::malloc(24);
+    benchmark::DoNotOptimize(viaMalloc);
+    const long counted = scope.ours();
+    delete viaNew;
+    std::free(viaMalloc);
+    return counted == 2;
+}
+
+// Figure 2.
+bool countAllocations(const BuildRunner& build) {
+    if (!allocationCounterWorks()) {
+        std::fprintf(stderr, "luwave-bench: the allocation counter does not see our allocations\n");
+        return false;
+    }
+    testing::GlContext surface(kAllocationWidth, kAllocationHeight);
+    if (!surface.ok()) {
+        std::fprintf(stderr, "luwave-bench: no GLES2 context (is there an X display?)\n");
+        return false;
+    }
+    for (const RendererBench& r : build.renderers) {
+        const FrameAllocations counted =
+            build.countFrameAllocations(r.waveType, kAllocationWidth, kAllocationHeight, kAllocationFrames);
+        printFigure(std::string("allocations_per_frame.") + r.name,
+                    static_cast<double>(counted.ours) / kAllocationFrames, 3, "allocs");
+        printFigure(std::string("gl_driver_allocations_per_frame.") + r.name,
+                    static_cast<double>(counted.driver) / kAllocationFrames, 3, "allocs");
+    }
+    return true;
+}
+
+// Figure 4.
+bool measurePacing(const BuildRunner& build, const Options& options) {
+    bool complete = true;
+    for (const RendererBench& r : build.renderers) {
+        const std::string name = r.name;
+        const PacingRun run = build.runAnimation(r.waveType, options.pacingWidth, options.pacingHeight,
+                                                 options.pacingSeconds);
+        const PacingStats stats = summarizeSwaps(run.swaps);
+        std::printf("bench pacing_size.%s %dx%d px\n", r.name, options.pacingWidth, options.pacingHeight);
+        printFigure("frames_drawn." + name, stats.frames, 0, "frames");
+        printFigure("cpu_time_per_second." + name, run.cpuSeconds / run.wallSeconds * 1000.0, 0, "ms/s");
+        if (stats.frames < 2) {
+            std::fprintf(stderr, "luwave-bench: %s drew fewer than two frames\n", r.name);
+            complete = false;
+            continue;
+        }
+        printFigure("swap_ms_mean." + name, stats.meanSwapMs, 3, "ms");
+        printFigure("frame_period_mean_ms." + name, stats.meanPeriodMs, 3, "ms");
+        printFigure("frame_period_median_ms." + name, stats.medianPeriodMs, 3, "ms");
+        printFigure("frame_period_p99_ms." + name, stats.p99PeriodMs, 3, "ms");
+        printFigure("frame_period_max_ms." + name, stats.maxPeriodMs, 3, "ms");
+        printFigure("frame_period_mean_error." + name, (stats.meanPeriodMs / kFramePeriodMs - 1.0) * 100.0, 2,
+                    "%");
+    }
+    return complete;
+}
+
+}  // namespace
+
+}  // namespace luwave::bench
+
+int main(int argc, char** argv) {
+    using namespace luwave::bench;
+    Options options;
+    std::string message;
+    if (!parseOptions(argc, argv, options, message)) {
+        std::fprintf(stderr, "luwave-bench: %s\n", message.c_str());
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (argc > 1) {
+        std::fprintf(stderr, "luwave-bench: unknown option %s\n", argv[1]);
+        return 2;
+    }
+    try {
+        const BuildRunner& build = benchedBuild();
+        bool complete = benchmarkSimulationAndFrames(build);
+        complete = countAllocations(build) && complete;
+        complete = measurePacing(build, options) && complete;
+        return complete ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "luwave-bench: %s\n", error.what());
+        return 1;
+    }
+}
