@@ -246,6 +246,18 @@ void WaveRenderer::drawLine(const WaveLine& line) {
     glDrawArrays(GL_LINE_STRIP, 0, line.lineVertexCount);
 }
 
+void controlHeights(const float cosTable[11], const float displacement[16], float heights[16]) {
+    for (int j = 0; j < 16; ++j) heights[j] = 0.0f;
+    for (int m = 0; m < 11; ++m) {
+        const float c = cosTable[m];
+        for (int j = 0; j < 16; ++j) {
+            const float d = displacement[j];
+            heights[j] = heights[j] + (((c * 90.0f + d) - 90.0f) * c + (1.0f - c) * (c * d));
+        }
+    }
+    for (int j = 0; j < 16; ++j) heights[j] = heights[j] * 0.0625f;
+}
+
 void sampleCurve(const Point controls[16], WaveLine& line) {
     line.lineVertexCount = 0;
     line.stripVertexCount = 0;

@@ -157,6 +157,12 @@ protected:
 // honour it. Mesa answers GL_INVALID_ENUM, which nobody reads.
 inline constexpr GLenum kMultisample = 0x809D;
 
+// Heights of the 16 control points of a curve from their displacements d:
+// y = sum over the eleven cosines c, in table order, of
+// ((c * 90 + d) - 90) * c + (1 - c) * (c * d), then scaled by 1/16. Contiguous
+// arrays so the compiler can vectorise it; each lane is the same float arithmetic.
+void controlHeights(const float cosTable[11], const float displacement[16], float heights[16]);
+
 // The curve of one wave line: quadratic Bezier segments through the midpoints of
 // 16 control points, 14 segments of 4 samples (t = 0, 0.3, 0.6, 0.90000004).
 // Fills points, counts and the bounds; 56 points.

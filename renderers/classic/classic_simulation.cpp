@@ -76,17 +76,10 @@ void WaveRendererClassic::update(float dt) {
             a = a + commonOscillator.value(J);
             const float w = 1.0f - t;  // fades towards the right end
             displacement[j] = w < 0.0f ? 0.0f : (w > 1.0f ? a : a * w);
-            controls[L][j] = {J * xstep, 0.0f};
         }
-        for (const float c : cosTable) {
-            for (int j = 0; j < 16; ++j) {
-                const float d = displacement[j];
-                controls[L][j].y = controls[L][j].y + (((c * 90.0f + d) - 90.0f) * c + (1.0f - c) * (c * d));
-            }
-        }
-    }
-    for (auto& lineControls : controls) {
-        for (Point& p : lineControls) p.y = p.y * 0.0625f;
+        float heights[16];
+        controlHeights(cosTable, displacement, heights);
+        for (int j = 0; j < 16; ++j) controls[L][j] = {static_cast<float>(j) * xstep, heights[j]};
     }
 
     // Lines 0 and 1 carry their ribbon 0.2 below and move up with the offset;

@@ -75,22 +75,22 @@ void WaveRendererOriginal::update(float dt) {
         heights[1][j] = d1;
     }
 
-    Point controls[2][16];
-    const float xstep = static_cast<float>(width) * 0.0625f;
-    for (int j = 0; j < 16; ++j) {
-        controls[0][j] = controls[1][j] = {static_cast<float>(j) * xstep, 0.0f};
-    }
+    // Like the other renderers' control heights, but each angle's term is
+    // weighted by (j * 0.5) * c. Contiguous arrays so the loop vectorises.
+    float sums[2][16] = {};
     for (const float c : cosTable) {
-        for (int j = 0; j < 16; ++j) {
-            const float k = (static_cast<float>(j) * 0.5f) * c;
-            for (int l = 0; l < 2; ++l) {
+        for (int l = 0; l < 2; ++l) {
+            for (int j = 0; j < 16; ++j) {
+                const float k = (static_cast<float>(j) * 0.5f) * c;
                 const float d = heights[l][j];
-                controls[l][j].y = controls[l][j].y + (k * ((c * 90.0f + d) - 90.0f) + (1.0f - c) * (c * d));
+                sums[l][j] = sums[l][j] + (k * ((c * 90.0f + d) - 90.0f) + (1.0f - c) * (c * d));
             }
         }
     }
-    for (auto& lineControls : controls) {
-        for (Point& p : lineControls) p.y = p.y * 0.0625f;
+    Point controls[2][16];
+    const float xstep = static_cast<float>(width) * 0.0625f;
+    for (int l = 0; l < 2; ++l) {
+        for (int j = 0; j < 16; ++j) controls[l][j] = {static_cast<float>(j) * xstep, sums[l][j] * 0.0625f};
     }
 
     const float H = static_cast<float>(height);

@@ -96,16 +96,12 @@ void WaveRendererVelaBase::update(float dt) {
     for (int i = 0; i < 8; ++i) {
         float v[16];
         for (int j = 0; j < 16; ++j) {
-            controls[i][j] = {static_cast<float>(j) * xstep, 0.0f};
             const float f = waveOscillators[i].value(static_cast<float>(j) * 0.0625f);
             v[j] = twoAspect * (f + f);
         }
-        for (const float c : cosTable) {
-            for (int j = 0; j < 16; ++j) {
-                controls[i][j].y = controls[i][j].y + (c * ((c * 90.0f + v[j]) - 90.0f) + (1.0f - c) * (c * v[j]));
-            }
-        }
-        for (Point& p : controls[i]) p.y = p.y * 0.0625f;
+        float heights[16];
+        controlHeights(cosTable, v, heights);
+        for (int j = 0; j < 16; ++j) controls[i][j] = {static_cast<float>(j) * xstep, heights[j]};
     }
 
     // The offset moves the groups apart in landscape and together in portrait.
