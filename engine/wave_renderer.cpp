@@ -247,47 +247,59 @@ void WaveRenderer::drawLine(const WaveLine& line) {
 }
 
 void controlHeights(const float cosTable[11], const float displacement[16], float heights[16]) {
-    for (int j = 0; j < 16; ++j) heights[j] = 0.0f;
+    // Local copies: the compiler then knows nothing aliases and vectorises the
+    // inner loop; every lane does the same float arithmetic as a scalar would.
+    float d[16];
+    float y[16];
+    for (int j = 0; j < 16; ++j) {
+        d[j] = displacement[j];
+        y[j] = 0.0f;
+    }
     for (int m = 0; m < 11; ++m) {
         const float c = cosTable[m];
-        for (int j = 0; j < 16; ++j) {
-            const float d = displacement[j];
-            heights[j] = heights[j] + (((c * 90.0f + d) - 90.0f) * c + (1.0f - c) * (c * d));
-        }
+        for (int j = 0; j < 16; ++j) y[j] = y[j] + (((c * 90.0f + d[j]) - 90.0f) * c + (1.0f - c) * (c * d[j]));
     }
-    for (int j = 0; j < 16; ++j) heights[j] = heights[j] * 0.0625f;
+    for (int j = 0; j < 16; ++j) heights[j] = y[j] * 0.0625f;
 }
 
 void sampleCurve(const Point controls[16], WaveLine& line) {
-    line.lineVertexCount = 0;
-    line.stripVertexCount = 0;
-    line.minX = 9999.0f;
-    line.maxX = -9999.0f;
-    line.minY = 9999.0f;
-    line.maxY = -9999.0f;
+    // The four sample weights are the same for every segment: t = 0, 0.3, 0.6,
+    // 0.90000004 (0.3 added in float), a = 1 - t.
+    float w0[4];
+    float w1[4];
+    float w2[4];
+    float t = 0.0f;
+    for (int sample = 0; sample < 4; ++sample) {
+        const float a = 1.0f - t;
+        w0[sample] = a * a;
+        w1[sample] = (a + a) * t;
+        w2[sample] = t * t;
+        t = t + 0.3f;
+    }
+
     int n = 0;
     Point start = controls[0];
     for (int c = 1; c <= 14; ++c) {
         const Point q = controls[c];
         const Point end = {(controls[c].x + controls[c + 1].x) * 0.5f, (controls[c].y + controls[c + 1].y) * 0.5f};
-        float t = 0.0f;
         for (int sample = 0; sample < 4; ++sample) {
-            const float a = 1.0f - t;
-            const float w0 = a * a;
-            const float w1 = (a + a) * t;
-            const float w2 = t * t;
-            const float x = (w0 * start.x + q.x * w1) + end.x * w2;
-            const float y = (w0 * start.y + q.y * w1) + end.y * w2;
-            // A sample that lowers the minimum is not tested against the maximum.
-            if (x < line.minX) line.minX = x; else if (x > line.maxX) line.maxX = x;
-            if (y < line.minY) line.minY = y; else if (y > line.maxY) line.maxY = y;
-            line.points[n] = {x, y};
-            ++n;
-            line.lineVertexCount = n;
-            line.stripVertexCount = 2 * n;
-            t = t + 0.3f;
+            line.points[n++] = {(w0[sample] * start.x + q.x * w1[sample]) + end.x * w2[sample],
+                                (w0[sample] * start.y + q.y * w1[sample]) + end.y * w2[sample]};
         }
         start = end;
+    }
+    line.lineVertexCount = n;
+    line.stripVertexCount = 2 * n;
+
+    // A sample that lowers the minimum is not tested against the maximum.
+    line.minX = 9999.0f;
+    line.maxX = -9999.0f;
+    line.minY = 9999.0f;
+    line.maxY = -9999.0f;
+    for (int i = 0; i < n; ++i) {
+        const Point p = line.points[i];
+        if (p.x < line.minX) line.minX = p.x; else if (p.x > line.maxX) line.maxX = p.x;
+        if (p.y < line.minY) line.minY = p.y; else if (p.y > line.maxY) line.maxY = p.y;
     }
 }
 

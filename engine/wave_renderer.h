@@ -165,7 +165,8 @@ void controlHeights(const float cosTable[11], const float displacement[16], floa
 
 // The curve of one wave line: quadratic Bezier segments through the midpoints of
 // 16 control points, 14 segments of 4 samples (t = 0, 0.3, 0.6, 0.90000004).
-// Fills points, counts and the bounds; 56 points.
+// Fills points, counts and the bounds: kCurvePoints points.
+inline constexpr int kCurvePoints = 56;
 void sampleCurve(const Point controls[16], WaveLine& line);
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -91,11 +91,16 @@ void WaveRendererClassic::update(float dt) {
         sampleCurve(controls[L], line);
         const bool below = L < 2;
         const float lineShift = below ? shift * 0.5f : shift * -0.5f;
-        for (int i = 0; i < line.lineVertexCount; ++i) {
-            const Point p = line.points[i];
-            const float u = (p.x - line.minX) / (line.maxX - line.minX);
+        // Positions first, in plain arrays so the divisions vectorise.
+        float us[kCurvePoints];
+        float cs[kCurvePoints];
+        const float range = line.maxX - line.minX;
+        for (int i = 0; i < kCurvePoints; ++i) us[i] = (line.points[i].x - line.minX) / range;
+        for (int i = 0; i < kCurvePoints; ++i) cs[i] = line.points[i].y / h + lineShift;
+        for (int i = 0; i < kCurvePoints; ++i) {
+            const float u = us[i];
             const float X = (u - 0.5f) + (u - 0.5f);
-            const float c = p.y / h + lineShift;
+            const float c = cs[i];
             const float T = (c + 1.0f) * 0.5f;
             const float edge = below ? c - 0.2f : c + 0.2f;
             const float edgeT = below ? T - 0.1f : T + 0.1f;

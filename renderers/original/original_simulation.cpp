@@ -97,12 +97,15 @@ void WaveRendererOriginal::update(float dt) {
     for (int l = 0; l < 2; ++l) {
         WaveLine& line = waveLines[l];
         sampleCurve(controls[l], line);
+        // Positions first, in plain arrays so the divisions vectorise.
         const float range = line.maxX - line.minX;
-        for (int i = 0; i < line.lineVertexCount; ++i) {
-            const Point p = line.points[i];
-            const float r = (p.x - line.minX) / range - 0.5f;
-            const float X = r + r;
-            const float Y = p.y / H + offset;
+        float r[kCurvePoints];
+        float Ys[kCurvePoints];
+        for (int i = 0; i < kCurvePoints; ++i) r[i] = (line.points[i].x - line.minX) / range - 0.5f;
+        for (int i = 0; i < kCurvePoints; ++i) Ys[i] = line.points[i].y / H + offset;
+        for (int i = 0; i < kCurvePoints; ++i) {
+            const float X = r[i] + r[i];
+            const float Y = Ys[i];
             const float U = (X + 1.0f) * 0.5f;
             const float V = (Y + 1.0f) * 0.5f;
             line.stripPositions[2 * i] = {X, Y};

@@ -117,20 +117,23 @@ void WaveRendererVelaBase::update(float dt) {
         // The band reaches one unit (half the screen) away from the curve:
         // downwards for the upper group, upwards for the lower one.
         const float reach = upper ? -1.0f : 1.0f;
+        // Horizontal position u in [0, 1] and height Y first, in plain arrays
+        // so the divisions vectorise; then the interleaved vertex arrays.
         const float range = line.maxX - line.minX;
-        for (int n = 0; n < line.lineVertexCount; ++n) {
-            const Point p = line.points[n];
-            const float u = (p.x - line.minX) / range;
-            const float X = (u - 0.5f) + (u - 0.5f);
-            const float Y = p.y / H + shift;
-            line.stripPositions[2 * n] = {X, Y + reach};
-            line.stripPositions[2 * n + 1] = {X, Y};
-            line.stripTexCoords[2 * n] = {u, 0.0f};
-            line.stripTexCoords[2 * n + 1] = {u, 1.0f};
+        float u[kCurvePoints];
+        float Y[kCurvePoints];
+        for (int n = 0; n < kCurvePoints; ++n) u[n] = (line.points[n].x - line.minX) / range;
+        for (int n = 0; n < kCurvePoints; ++n) Y[n] = line.points[n].y / H + shift;
+        for (int n = 0; n < kCurvePoints; ++n) {
+            const float X = (u[n] - 0.5f) + (u[n] - 0.5f);
+            line.stripPositions[2 * n] = {X, Y[n] + reach};
+            line.stripPositions[2 * n + 1] = {X, Y[n]};
+            line.stripTexCoords[2 * n] = {u[n], 0.0f};
+            line.stripTexCoords[2 * n + 1] = {u[n], 1.0f};
             line.stripValues[2 * n] = 0.0f;  // brightness fades from the curve to the far edge
             line.stripValues[2 * n + 1] = 0.5f;
-            line.linePositions[n] = {X, Y};
-            line.lineTexCoords[n] = {u, (Y + 1.0f) * 0.5f};
+            line.linePositions[n] = {X, Y[n]};
+            line.lineTexCoords[n] = {u[n], (Y[n] + 1.0f) * 0.5f};
             line.lineValues[n] = 0.2f;
         }
     }

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The preview's command line, run as a user would run it: every bad option
+# ends with status 2 and one line on stderr that names the option, and writes
+# nothing, even with --png and --gif given before it. Good lines are checked
+# through --dry-run, which prints the mode and size the script acts on.
+# Environment (set by CTest): PREVIEW_JAR, Java_JAVA_EXECUTABLE.
+set -uo pipefail
+java=${Java_JAVA_EXECUTABLE:-java}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+preview() {
+    "$java" -jar "$PREVIEW_JAR" "$@" >"$scratch/out" 2>"$scratch/err"
+}
+
+sixteen=0.1,0.2,0.3,1,0.1,0.2,0.3,1,0.1,0.2,0.3,1,0.1,0.2,0.3,1
+
+# option named in the error | arguments (word-split; no case needs spaces)
+bad_cases=(
+    "--colour|--colour ocean"
+    "--size|--size"
+    "--size|--size 480"
+    "--size|--size 0x800"
+    "--size|--size 4097x800"
+    "--library|--library lu"
+    "--type|--type 2"
+    "--colors|--colors teal"
+    "--colors|--colors 0.1,0.2,0.3"
+    "--colors|--colors ${sixteen/0.3,1,0.1/1.5,1,0.1}"
+    "--mix|--mix 1,1,1,NaN"
+    "--mix|--mix 1,1,1,Infinity"
+    "--offset|--offset 0x1p0"
+    "--offset|--offset 1.5"
+    "--ripple-mode|--ripple-mode 2"
+    "--intensity|--intensity -0.1"
+    "--frames|--frames 0"
+    "--frames|--frames 1.5"
+    "--seconds|--seconds 0.01"
+    "--seconds|--frames 10 --seconds 1"
+    "--ripple-at|--seconds 2 --ripple-at 0.5 --ripple-at 2"
+    "--ripple-at|--ripple-at 1:2"
+    "--ripple-at|--ripple-at 1:1:3"
+    "--png|--png /nonexistent-folder/out.png"
+    "--png|--png $scratch"
+    "--gif|--png $scratch/same --gif $scratch/same"
+    "--help|--help=yes"
+)
+
+for case in "${bad_cases[@]}"; do
+    option=${case%%|*}
+    read -r -a arguments <<<"${case#*|}"
+    preview --png "$scratch/picture.png" --gif "$scratch/run.gif" "${arguments[@]}"
+    status=$?
+    [[ $status == 2 ]] || fail "${arguments[*]}: status $status, expected 2"
+    [[ $(wc -l <"$scratch/err") == 1 ]] || fail "${arguments[*]}: stderr is not one line: $(cat "$scratch/err")"
+    grep -q -- "^preview: $option: " "$scratch/err" ||
+        fail "${arguments[*]}: error does not name $option: $(cat "$scratch/err")"
+    [[ ! -s $scratch/out ]] || fail "${arguments[*]}: wrote to stdout: $(cat "$scratch/out")"
+    rm -f "$scratch/out" "$scratch/err"
+    leftovers=$(ls -A "$scratch")
+    [[ -z $leftovers ]] || fail "${arguments[*]}: left files behind: $leftovers"
+    rm -rf "${scratch:?}"/* "${scratch:?}"/.[!.]* 2>/dev/null
+done
+
+# expected plan | arguments
+good_cases=(
+    "window 480x800|"
+    "window 320x240|--size 320x240 --library velawave --type 1"
+    "window 640x360|--size=640x360 --colors=dusk --mix=1,0.9,0.8,1"
+    "window 480x800|--colors $sixteen --offset -0.25 --intensity 0.5 --ripple-mode 0"
+    "headless 480x800|--headless"
+    "headless 16x4096|--size 16x4096 --frames 5"
+    "headless 800x480|--size 800x480 --seconds=2 --ripple-at=1.5:0.5:0.5 --ripple-at 0"
+    "headless 480x800|--png $scratch/picture.png --gif $scratch/run.gif"
+)
+
+for case in "${good_cases[@]}"; do
+    expected=${case%%|*}
+    read -r -a arguments <<<"${case#*|}"
+    preview --dry-run "${arguments[@]}"
+    status=$?
+    [[ $status == 0 ]] || fail "--dry-run ${arguments[*]}: status $status: $(cat "$scratch/err")"
+    [[ $(cat "$scratch/out") == "$expected" ]] ||
+        fail "--dry-run ${arguments[*]}: '$(cat "$scratch/out")', expected '$expected'"
+    [[ ! -s $scratch/err ]] || fail "--dry-run ${arguments[*]}: stderr: $(cat "$scratch/err")"
+    rm -f "$scratch/out" "$scratch/err"
+    [[ -z $(ls -A "$scratch") ]] || fail "--dry-run ${arguments[*]}: wrote files"
+done
+
+# --help: status 0, lists both libraries with their wave types and every option.
+preview --help
+[[ $? == 0 ]] || fail "--help: status not 0"
+for text in "luwave 0 Original, 1 Classic" "velawave 0 Vela, 1 VelaWp" --library --type --size --colors --mix \
+    --offset --ripple-mode --intensity --headless --frames --seconds --ripple-at --png --gif --dry-run; do
+    grep -q -- "$text" "$scratch/out" || fail "--help does not mention '$text'"
+done
+
+if ((failures > 0)); then
+    echo "$failures failure(s)" >&2
+    exit 1
+fi
+echo "all ${#bad_cases[@]} bad and ${#good_cases[@]} good command lines behave"

@@ -1,0 +1,241 @@
+package com.brackenfield.android.luwave;
+
+import android.view.Surface;
+
+/**
+ * The Java side of one animated wave picture: luminous wave lines over a
+ * four-corner colour gradient, drawn with OpenGL ES 2.0 on a {@link Surface}
+ * at 24 frames per second by a native animation thread.
+ *
+ * <p>Two native libraries implement this class; a process loads exactly one
+ * of them, because both register their methods on this class:
+ * {@code libluwave_jni} (renderers Original and Classic) or
+ * {@code libvelawave_jni} (renderers Vela and VelaWp). On Android load it
+ * with {@code System.loadLibrary("luwave_jni")}; elsewhere use
+ * {@link #load(String)}.
+ *
+ * <h2>Call order</h2>
+ * The native side works correctly with this order:
+ * <ol>
+ *   <li>{@link #initializeEgl()} once per process, before any surface call.</li>
+ *   <li>{@link #create(int)} once per object.</li>
+ *   <li>{@link #surfaceChanged(Surface, int, int, int)} whenever the surface is
+ *       created or changes size; {@link #startAnimation()} and
+ *       {@link #stopAnimation()} as the picture becomes visible or hidden.</li>
+ *   <li>The setters ({@link #setCornerColors(float[], float[])},
+ *       {@link #setWaveOffset(float)}, {@link #setRippleMode(int)},
+ *       {@link #setRippleIntensity(float)}, {@link #generateRipple(float, float)})
+ *       at any time, from any thread, animating or not.</li>
+ *   <li>At the end: {@link #stopAnimation()}, {@link #surfaceDestroyed()},
+ *       {@link #destroy()}; {@link #terminateEgl()} when the process needs no
+ *       more pictures.</li>
+ * </ol>
+ * Stop the animation before {@code surfaceChanged}, {@code surfaceDestroyed},
+ * {@code setWaveType} and {@code destroy}: these need the GL context, which the
+ * animation thread holds while it runs. {@code surfaceDestroyed},
+ * {@code setWaveType} and {@code destroy} stop a running animation themselves
+ * ({@code setWaveType} restarts it afterwards), but {@code surfaceChanged}
+ * during an animation is ignored.
+ *
+ * <p>Every instance method does nothing before {@link #create(int)} and after
+ * {@link #destroy()}.
+ *
+ * <h2>Values</h2>
+ * Non-finite floats (NaN, positive or negative infinity) are ignored: a setter
+ * that receives one changes nothing. A {@code null} colour array throws
+ * {@link NullPointerException} and a colour array that is too short throws
+ * {@link ArrayIndexOutOfBoundsException}; in both cases nothing changes.
+ */
+public final class LuWaveJniWrapper {
+
+    /** Wave type of the first renderer: Original, or Vela in {@code libvelawave_jni}. */
+    public static final int WAVE_TYPE_FIRST = 0;
+    /** Wave type of the second renderer: Classic, or VelaWp in {@code libvelawave_jni}. */
+    public static final int WAVE_TYPE_SECOND = 1;
+
+    /** Ripple mode in which impulses add to the current swell, within fixed bounds. */
+    public static final int RIPPLE_MODE_ACCUMULATE = 0;
+    /** Ripple mode in which impulses replace the current swell (the initial mode). */
+    public static final int RIPPLE_MODE_SET = 1;
+
+    /**
+     * Handle of this object's native controller in the library's registry of
+     * live controllers; 0 = none. Only the native side writes it. It is a
+     * handle, not an address: an unknown or stale value finds no controller.
+     */
+    int mPointer;
+
+    /** Loads one of the two native libraries from an absolute path (hosts without {@code loadLibrary} paths). */
+    public static void load(String absolutePath) {
+        System.load(absolutePath);
+    }
+
+    /** Opens the process-wide EGL display. Call once, before the first {@link #surfaceChanged}. */
+    public static void initializeEgl() {
+        nativeInitializeEgl();
+    }
+
+    /** Closes the EGL display; a second call does nothing. Destroy every surface first. */
+    public static void terminateEgl() {
+        nativeTerminateEgl();
+    }
+
+    /**
+     * Creates this object's native picture with its renderer. Nothing is drawn
+     * before {@link #surfaceChanged}. In {@code libluwave_jni} a second call
+     * shuts the existing picture down and replaces it; in
+     * {@code libvelawave_jni} a second call keeps the existing one.
+     *
+     * @param waveType {@link #WAVE_TYPE_SECOND} (1) for the library's second
+     *     renderer, any other value for the first
+     */
+    public void create(int waveType) {
+        nativeCreate(waveType);
+    }
+
+    /**
+     * Stops the animation, releases the surface and GL context and frees the
+     * native picture. A second call does nothing.
+     */
+    public void destroy() {
+        nativeDestroy();
+    }
+
+    /** Does nothing: all surface work happens in {@link #surfaceChanged}. */
+    public void surfaceCreated(Surface surface) {
+        nativeSurfaceCreated(surface);
+    }
+
+    /**
+     * Attaches the picture to {@code surface} (the first call, or the first
+     * after {@link #surfaceDestroyed()}) and sizes it. Later calls resize only
+     * and keep drawing on the first surface. A changed size clears the screen to
+     * black until the next frame. A size of zero or less, or a surface without a
+     * window, is ignored. Stop the animation first.
+     *
+     * @param format the surface's window format ({@code PixelFormat.RGBA_8888}
+     *     = 1, {@code RGBX_8888} = 2, {@code RGB_565} = 4); the native side reads
+     *     the format from the window itself
+     * @param width surface width in pixels
+     * @param height surface height in pixels
+     */
+    public void surfaceChanged(Surface surface, int format, int width, int height) {
+        nativeSurfaceChanged(surface, format, width, height);
+    }
+
+    /** Stops the animation, releases the GL objects, surface and context. A later {@link #surfaceChanged} starts afresh. */
+    public void surfaceDestroyed() {
+        nativeSurfaceDestroyed();
+    }
+
+    /** Starts the animation thread (24 frames per second); does nothing while it runs. */
+    public void startAnimation() {
+        nativeStartAnimation();
+    }
+
+    /** Stops the animation; returns after the last frame is finished and the GL context released. */
+    public void stopAnimation() {
+        nativeStopAnimation();
+    }
+
+    /**
+     * Makes the waves swell; they calm down again over a few seconds. In
+     * {@link #RIPPLE_MODE_SET} an impulse of 1 gives the swell the picture starts
+     * with, 0.5 half of it; in {@link #RIPPLE_MODE_ACCUMULATE} impulses add up,
+     * bounded by that same full swell and by calm water. The Vela renderers keep
+     * the swell but do not show it. Ignored if either value is not finite.
+     *
+     * @param speedImpulse how much faster the waves travel
+     * @param amplitudeImpulse how much higher the waves rise
+     */
+    public void generateRipple(float speedImpulse, float amplitudeImpulse) {
+        nativeGenerateRipple(speedImpulse, amplitudeImpulse);
+    }
+
+    /** @param mode {@link #RIPPLE_MODE_SET} (1, initial; also any other non-zero value) or {@link #RIPPLE_MODE_ACCUMULATE} (0) */
+    public void setRippleMode(int mode) {
+        nativeSetRippleMode(mode);
+    }
+
+    /**
+     * Sets the gradient and the wave colour and repaints them with the next
+     * frame, even when the values are unchanged. Components are 0 to 1.
+     *
+     * @param colors 16 floats: four RGBA colours for the top-left, top-right,
+     *     bottom-left and bottom-right corners; extra elements are ignored
+     * @param mixColor 4 floats, RGBA, blended over the gradient to colour the
+     *     waves; extra elements are ignored
+     * @throws NullPointerException if either array is null (nothing changes)
+     * @throws ArrayIndexOutOfBoundsException if {@code colors} has fewer than 16
+     *     or {@code mixColor} fewer than 4 elements (nothing changes)
+     */
+    public void setCornerColors(float[] colors, float[] mixColor) {
+        nativeSetCornerColors(colors, mixColor);
+    }
+
+    /**
+     * Replaces the renderer. On a live surface the new one shows at once
+     * (a running animation is stopped and restarted). The new renderer starts
+     * with white corner and mix colours and calm-level defaults: set colours,
+     * offset, ripple mode and intensity again afterwards.
+     *
+     * @param waveType {@link #WAVE_TYPE_SECOND} (1) for the library's second
+     *     renderer, any other value for the first
+     */
+    public void setWaveType(int waveType) {
+        nativeSetWaveType(waveType);
+    }
+
+    /**
+     * Moves the wave curves vertically. Ignored if not finite.
+     *
+     * @param offset shift in normalized device units (the screen is 2 high),
+     *     positive upwards; 0 = centred (initial)
+     */
+    public void setWaveOffset(float offset) {
+        nativeSetWaveOffset(offset);
+    }
+
+    /**
+     * Sets how agitated the waves are when no ripple is under way. Ignored if
+     * not finite.
+     *
+     * @param intensity 0 = the renderer's default calm levels; any other value
+     *     sets the calm level at once, 1 being as agitated as the picture starts
+     */
+    public void setRippleIntensity(float intensity) {
+        nativeSetRippleIntensity(intensity);
+    }
+
+    // The fifteen natives, registered by the library's JNI_OnLoad. Names,
+    // signatures and static/instance kinds are fixed by the native side.
+    native void nativeCreate(int waveType);
+
+    native void nativeDestroy();
+
+    static native void nativeInitializeEgl();
+
+    static native void nativeTerminateEgl();
+
+    native void nativeSurfaceCreated(Surface surface);
+
+    native void nativeSurfaceDestroyed();
+
+    native void nativeSurfaceChanged(Surface surface, int format, int width, int height);
+
+    native void nativeStartAnimation();
+
+    native void nativeStopAnimation();
+
+    native void nativeGenerateRipple(float speedImpulse, float amplitudeImpulse);
+
+    native void nativeSetRippleMode(int mode);
+
+    native void nativeSetCornerColors(float[] colors, float[] mixColor);
+
+    native void nativeSetWaveType(int waveType);
+
+    native void nativeSetWaveOffset(float offset);
+
+    native void nativeSetRippleIntensity(float intensity);
+}

@@ -1,0 +1,243 @@
+package com.brackenfield.android.luwave;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import java.util.Arrays;
+import java.util.function.Consumer;
+import java.util.stream.Stream;
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.BeforeAll;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.condition.EnabledIfSystemProperty;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.Arguments;
+import org.junit.jupiter.params.provider.MethodSource;
+
+/**
+ * State: a controller animating on a live surface with uniform corner colours
+ * CALM. The waves stay clear of the top-left corner, so that corner shows the
+ * gradient, and they are the only thing brighter than CALM.
+ */
+class AnimatingControllerTest {
+    private static final int WIDTH = 240;
+    private static final int HEIGHT = 400;
+    /** Background and overlay each attach their texture once per repaint. */
+    private static final long ATTACHMENTS_PER_REPAINT = 2;
+    /** Bands add a third of the overlay colour (2 x CALM here) at the curve: far more than this. */
+    private static final int WAVE_LIGHT = 20;
+
+    private static final float[] CORAL = {0.6f, 0.1f, 0.2f, 1.0f};
+    private static final int[] CALM_RGB = LiveScene.rgb8(LiveScene.CALM);
+
+    private LiveScene scene;
+    private LuWaveJniWrapper wave;
+
+    @BeforeAll
+    static void loadLibraries() {
+        TestEnvironment.load();
+    }
+
+    @BeforeEach
+    void animate() {
+        scene = new LiveScene(0, WIDTH, HEIGHT).animate();
+        wave = scene.wave;
+        Picture.await(scene.window, "the CALM gradient", picture -> picture.cornerDistance(CALM_RGB) <= 2);
+    }
+
+    @AfterEach
+    void close() {
+        scene.close();
+    }
+
+    /** Repaints (background plus overlay) during the next few frames. */
+    private static long repaintsDuring(Runnable action) {
+        long before = GlCalls.textureAttachments();
+        action.run();
+        Frames.await(4);
+        long attachments = GlCalls.textureAttachments() - before;
+        assertEquals(0, attachments % ATTACHMENTS_PER_REPAINT, "a repaint painted only one of its two textures");
+        return attachments / ATTACHMENTS_PER_REPAINT;
+    }
+
+    /** Restarts the animation, which repaints from the colours the controller holds. */
+    private void repaintFromStoredColours() {
+        Frames.returns("nativeStopAnimation", wave::nativeStopAnimation);
+        assertEquals(1, repaintsDuring(wave::nativeStartAnimation), "a start repaints once");
+    }
+
+    @Test
+    void cornerColoursRepaintEvenWhenUnchanged() {
+        assertEquals(0, repaintsDuring(() -> {}), "repainted without a reason");
+        float[] same = LiveScene.corners(LiveScene.CALM);
+        assertEquals(1, repaintsDuring(() -> wave.nativeSetCornerColors(same, LiveScene.WHITE)));
+        assertEquals(1, repaintsDuring(() -> wave.nativeSetCornerColors(same, LiveScene.WHITE)));
+    }
+
+    @Test
+    void newCornerColoursShowWhileAnimating() {
+        wave.nativeSetCornerColors(LiveScene.corners(CORAL), LiveScene.WHITE);
+        int[] coral = LiveScene.rgb8(CORAL);
+        Picture.await(scene.window, "the new colour", picture -> picture.cornerDistance(coral) <= 2);
+    }
+
+    /** Bad colour arrays: the exception (if any) reaches Java, and neither colours nor the dirty flag change. */
+    static Stream<Arguments> badColourArrays() {
+        float[] coral = LiveScene.corners(CORAL);
+        float[] white = LiveScene.WHITE;
+        return Stream.of(
+                Arguments.of("colours null", null, white, NullPointerException.class),
+                Arguments.of("mix colour null", coral, null, NullPointerException.class),
+                Arguments.of("both null", null, null, NullPointerException.class),
+                Arguments.of("15 colours", Arrays.copyOf(coral, 15), white, ArrayIndexOutOfBoundsException.class),
+                Arguments.of("no colours", new float[0], white, ArrayIndexOutOfBoundsException.class),
+                Arguments.of("3 mix components", coral, Arrays.copyOf(white, 3), ArrayIndexOutOfBoundsException.class),
+                Arguments.of("NaN colour", withValue(coral, 5, Float.NaN), white, null),
+                Arguments.of("+Inf colour", withValue(coral, 15, Float.POSITIVE_INFINITY), white, null),
+                Arguments.of("-Inf colour", withValue(coral, 0, Float.NEGATIVE_INFINITY), white, null),
+                Arguments.of("NaN mix", coral, withValue(white, 3, Float.NaN), null),
+                Arguments.of("+Inf mix", coral, withValue(white, 0, Float.POSITIVE_INFINITY), null));
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("badColourArrays")
+    void badColourArraysChangeNothing(String name, float[] colours, float[] mixColour,
+            Class<? extends Throwable> expected) {
+        long repaints = repaintsDuring(() -> {
+            if (expected == null) {
+                wave.nativeSetCornerColors(colours, mixColour);
+            } else {
+                assertThrows(expected, () -> wave.nativeSetCornerColors(colours, mixColour));
+            }
+        });
+        assertEquals(0, repaints, "the dirty flag was set");
+
+        repaintFromStoredColours();
+        Frames.await(2);
+        assertTrue(Picture.of(scene.window).cornerDistance(CALM_RGB) <= 2, "the stored colours changed");
+    }
+
+    /** Non-finite values for the other float setters: ignored, so the waves go on as before. */
+    static Stream<Arguments> nonFiniteSetterCalls() {
+        return Stream.of(
+                Arguments.of("offset NaN", call(wave -> wave.nativeSetWaveOffset(Float.NaN))),
+                Arguments.of("offset +Inf", call(wave -> wave.nativeSetWaveOffset(Float.POSITIVE_INFINITY))),
+                Arguments.of("offset -Inf", call(wave -> wave.nativeSetWaveOffset(Float.NEGATIVE_INFINITY))),
+                Arguments.of("intensity NaN", call(wave -> wave.nativeSetRippleIntensity(Float.NaN))),
+                Arguments.of("intensity +Inf", call(wave -> wave.nativeSetRippleIntensity(Float.POSITIVE_INFINITY))),
+                Arguments.of("intensity -Inf", call(wave -> wave.nativeSetRippleIntensity(Float.NEGATIVE_INFINITY))),
+                Arguments.of("ripple speed NaN", call(wave -> wave.nativeGenerateRipple(Float.NaN, 1.0f))),
+                Arguments.of("ripple amplitude NaN", call(wave -> wave.nativeGenerateRipple(1.0f, Float.NaN))),
+                Arguments.of("ripple speed +Inf", call(wave -> wave.nativeGenerateRipple(Float.POSITIVE_INFINITY, 1.0f))),
+                Arguments.of("ripple amplitude -Inf",
+                        call(wave -> wave.nativeGenerateRipple(1.0f, Float.NEGATIVE_INFINITY))));
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("nonFiniteSetterCalls")
+    void nonFiniteValuesAreIgnored(String name, Consumer<LuWaveJniWrapper> badCall) {
+        badCall.accept(wave);
+        // A NaN would reach the curves within a frame and blank them; an infinite
+        // speed would trap the thread in the phase wrap, and no frame would come.
+        Frames.await(6);
+        Picture picture = Picture.of(scene.window);
+        assertTrue(picture.cornerDistance(CALM_RGB) <= 2, "the gradient corner changed");
+        assertTrue(picture.maxExcess(CALM_RGB) >= WAVE_LIGHT, "the waves are gone");
+    }
+
+    @Test
+    void surfaceChangedWhileAnimatingIsIgnored() {
+        wave.nativeSurfaceChanged(scene.window.surface(1), 1, WIDTH / 2, HEIGHT / 2);
+        Frames.await(4);
+        // A resize would shrink the picture into the lower-left quarter and leave the rest black.
+        Picture picture = Picture.of(scene.window);
+        assertTrue(picture.maxDistance(WIDTH - 8, 0, WIDTH, 8, CALM_RGB) <= 2, "the top-right corner lost the gradient");
+    }
+
+    @Test
+    void surfaceDestroyedStopsTheAnimationFirst() {
+        long terminated = GlCalls.terminatedRenderers();
+        Frames.returns("nativeSurfaceDestroyed", wave::nativeSurfaceDestroyed);
+        assertEquals(0, GlCalls.liveSurfaces());
+        assertEquals(0, GlCalls.liveContexts());
+        assertEquals(terminated + 1, GlCalls.terminatedRenderers(), "the renderer's GL objects were not deleted");
+        assertNoMoreFrames();
+    }
+
+    @Test
+    void destroyStopsTheAnimationAndReleasesEgl() {
+        long terminated = GlCalls.terminatedRenderers();
+        Frames.returns("nativeDestroy", wave::nativeDestroy);
+        assertEquals(0, wave.mPointer);
+        assertEquals(0, GlCalls.liveSurfaces());
+        assertEquals(0, GlCalls.liveContexts());
+        assertEquals(terminated + 1, GlCalls.terminatedRenderers(), "the renderer's GL objects were not deleted");
+        assertNoMoreFrames();
+    }
+
+    @Test
+    @EnabledIfSystemProperty(named = "luwave.variant", matches = "lu")
+    void createAgainShutsTheAnimatingControllerDown() {
+        int first = wave.mPointer;
+        long terminated = GlCalls.terminatedRenderers();
+        Frames.returns("nativeCreate", () -> wave.nativeCreate(0));
+        assertNotEquals(first, wave.mPointer);
+        assertEquals(0, GlCalls.liveSurfaces(), "the old controller's window surface was not destroyed");
+        assertEquals(0, GlCalls.liveContexts(), "the old controller's context was not destroyed");
+        assertEquals(terminated + 1, GlCalls.terminatedRenderers(), "the old renderer's GL objects were not deleted");
+        assertNoMoreFrames();
+
+        // The new controller takes over the same window.
+        wave.nativeSurfaceChanged(scene.window.surface(1), 1, WIDTH, HEIGHT);
+        wave.nativeSetCornerColors(LiveScene.corners(CORAL), LiveScene.WHITE);
+        wave.nativeStartAnimation();
+        int[] coral = LiveScene.rgb8(CORAL);
+        Picture.await(scene.window, "the new controller's colours", picture -> picture.cornerDistance(coral) <= 2);
+    }
+
+    @Test
+    @EnabledIfSystemProperty(named = "luwave.variant", matches = "vela")
+    void createAgainLeavesTheAnimatingControllerAlone() {
+        int first = wave.mPointer;
+        wave.nativeCreate(0);
+        assertEquals(first, wave.mPointer);
+        assertEquals(1, GlCalls.liveSurfaces());
+        Frames.await(3);
+    }
+
+    @Test
+    void waveTypeSwitchShowsTheNewRendererAtOnce() {
+        long terminated = GlCalls.terminatedRenderers();
+        long repaints = repaintsDuring(() -> Frames.returns("nativeSetWaveType", () -> wave.nativeSetWaveType(1)));
+        assertEquals(terminated + 1, GlCalls.terminatedRenderers(), "the old renderer's GL objects were not deleted");
+        assertEquals(1, repaints, "the new renderer must be painted once");
+        assertEquals(1, GlCalls.liveSurfaces(), "the surface must stay");
+        if (!TestEnvironment.VELA) {
+            // The new renderer starts with white corner colours until the caller sets them again.
+            int[] white = LiveScene.rgb8(LiveScene.WHITE);
+            Picture.await(scene.window, "the new renderer's white gradient", picture -> picture.cornerDistance(white) <= 2);
+        }
+    }
+
+    private void assertNoMoreFrames() {
+        long swaps = GlCalls.swaps();
+        scene.window.fill(LiveScene.MARKER_RGB);
+        Frames.settle();
+        assertEquals(swaps, GlCalls.swaps(), "frames still swapped");
+        assertEquals(0, Picture.of(scene.window).maxDistance(LiveScene.MARKER), "something still draws on the window");
+    }
+
+    private static float[] withValue(float[] values, int index, float value) {
+        float[] copy = values.clone();
+        copy[index] = value;
+        return copy;
+    }
+
+    /** Keeps a lambda's target type when it is passed through Arguments.of. */
+    private static Consumer<LuWaveJniWrapper> call(Consumer<LuWaveJniWrapper> call) {
+        return call;
+    }
+}

@@ -1,0 +1,175 @@
+package com.brackenfield.android.luwave;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import android.view.Surface;
+import com.brackenfield.android.luwave.host.X11Window;
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.BeforeAll;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.condition.EnabledIfSystemProperty;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
+import org.junit.jupiter.params.provider.ValueSource;
+
+/** State: a controller created with nativeCreate(0), no surface yet. */
+class CreatedControllerTest {
+    private static final int WIDTH = 240;
+    private static final int HEIGHT = 400;
+
+    private final LuWaveJniWrapper wave = new LuWaveJniWrapper();
+    private X11Window window;
+    private long surfacesBefore;
+    private long contextsBefore;
+
+    @BeforeAll
+    static void loadLibraries() {
+        TestEnvironment.load();
+    }
+
+    @BeforeEach
+    void createController() {
+        window = TestEnvironment.openWindow(0, WIDTH, HEIGHT);
+        window.fill(LiveScene.MARKER_RGB);
+        surfacesBefore = GlCalls.liveSurfaces();
+        contextsBefore = GlCalls.liveContexts();
+        wave.nativeCreate(0);
+    }
+
+    @AfterEach
+    void destroyController() {
+        try {
+            Frames.returns("nativeStopAnimation", wave::nativeStopAnimation);
+            wave.nativeSurfaceDestroyed();
+            wave.nativeDestroy();
+            assertEquals(surfacesBefore, GlCalls.liveSurfaces(), "EGL window surfaces left behind");
+            assertEquals(contextsBefore, GlCalls.liveContexts(), "EGL contexts left behind");
+        } finally {
+            window.close();
+        }
+    }
+
+    private void attach(Surface surface, int width, int height) {
+        wave.nativeSurfaceChanged(surface, X11Window.FORMAT_RGBA_8888, width, height);
+    }
+
+    private long creations() {
+        return GlCalls.count("eglCreateContext") + GlCalls.count("eglCreateWindowSurface")
+                + GlCalls.count("eglCreateWindowSurfaceFailed");
+    }
+
+    @Test
+    @EnabledIfSystemProperty(named = "luwave.variant", matches = "lu")
+    void createAgainReplacesTheController() {
+        int first = wave.mPointer;
+        wave.nativeCreate(0);
+        assertNotEquals(0, wave.mPointer);
+        assertNotEquals(first, wave.mPointer, "libluwave_jni installs a new controller");
+
+        // The old handle must find nothing: put it into another wrapper and use it.
+        LuWaveJniWrapper forged = new LuWaveJniWrapper();
+        forged.mPointer = first;
+        long creations = creations();
+        forged.nativeSurfaceChanged(window.surface(1), 1, WIDTH, HEIGHT);
+        forged.nativeDestroy();
+        assertEquals(creations, creations(), "the replaced controller still answered");
+        assertEquals(first, forged.mPointer, "nativeDestroy found a controller behind the old handle");
+    }
+
+    @Test
+    @EnabledIfSystemProperty(named = "luwave.variant", matches = "vela")
+    void createAgainKeepsTheController() {
+        int first = wave.mPointer;
+        wave.nativeCreate(1);
+        assertEquals(first, wave.mPointer, "libvelawave_jni keeps the first controller");
+
+        attach(window.surface(1), WIDTH, HEIGHT);
+        assertEquals(surfacesBefore + 1, GlCalls.liveSurfaces(), "the kept controller does not attach");
+        wave.nativeStartAnimation();
+        Frames.await(3);
+    }
+
+    @Test
+    void destroyTwiceIsHarmless() {
+        wave.nativeDestroy();
+        assertEquals(0, wave.mPointer);
+        wave.nativeDestroy();
+        assertEquals(0, wave.mPointer);
+    }
+
+    @Test
+    void handlesAreNotReusedAtOnce() {
+        int first = wave.mPointer;
+        wave.nativeDestroy();
+        LuWaveJniWrapper other = new LuWaveJniWrapper();
+        other.nativeCreate(0);
+        wave.nativeCreate(0);
+        try {
+            assertNotEquals(0, first);
+            assertNotEquals(first, other.mPointer);
+            assertNotEquals(first, wave.mPointer);
+            assertNotEquals(other.mPointer, wave.mPointer);
+        } finally {
+            other.nativeDestroy();
+        }
+    }
+
+    @ParameterizedTest(name = "{0} x {1}")
+    @CsvSource({"0, 400", "240, 0", "0, 0", "-1, 400", "240, -400", "-240, -400"})
+    void aNonPositiveSizeCreatesNothing(int width, int height) {
+        long creations = creations();
+        attach(window.surface(1), width, height);
+        assertEquals(creations, creations(), "EGL objects created for an empty surface");
+
+        attach(window.surface(1), WIDTH, HEIGHT);
+        assertEquals(surfacesBefore + 1, GlCalls.liveSurfaces(), "a later valid size must still attach");
+    }
+
+    @Test
+    void aSurfaceWithoutWindowCreatesNothing() {
+        long creations = creations();
+        attach(new Surface(0, X11Window.FORMAT_RGBA_8888), WIDTH, HEIGHT);
+        attach(null, WIDTH, HEIGHT);
+        assertEquals(creations, creations());
+    }
+
+    /**
+     * Formats 1, 2 and 4 choose the RGBA, RGBX and RGB 565 configuration lists
+     * (anything else, like 7, the RGB 565 one). Each must give a window surface
+     * on a default-visual X11 window and show the gradient.
+     */
+    @ParameterizedTest(name = "window format {0}")
+    @ValueSource(ints = {1, 2, 4, 7})
+    void everyWindowFormatGetsAWindowSurface(int format) {
+        long failures = GlCalls.count("eglCreateWindowSurfaceFailed");
+        wave.nativeSurfaceChanged(window.surface(format), format, WIDTH, HEIGHT);
+        assertEquals(failures, GlCalls.count("eglCreateWindowSurfaceFailed"),
+                () -> String.format("eglCreateWindowSurface failed with EGL error 0x%04x", GlCalls.lastWindowSurfaceError()));
+        assertEquals(surfacesBefore + 1, GlCalls.liveSurfaces());
+        assertEquals(contextsBefore + 1, GlCalls.liveContexts());
+
+        wave.nativeSetCornerColors(LiveScene.corners(LiveScene.CALM), LiveScene.WHITE);
+        wave.nativeStartAnimation();
+        int[] calm = LiveScene.rgb8(LiveScene.CALM);
+        Picture.await(window, "the corner colour " + Picture.hex(calm), picture -> picture.cornerDistance(calm) <= 2);
+    }
+
+    @Test
+    void surfaceDestroyedThenChangedStartsAfresh() {
+        attach(window.surface(1), WIDTH, HEIGHT);
+        wave.nativeSurfaceDestroyed();
+        assertEquals(surfacesBefore, GlCalls.liveSurfaces());
+        assertEquals(contextsBefore, GlCalls.liveContexts());
+        wave.nativeSurfaceDestroyed();  // a second time: nothing left to release
+
+        attach(window.surface(1), WIDTH, HEIGHT);
+        wave.nativeSetCornerColors(LiveScene.corners(LiveScene.CALM), LiveScene.WHITE);
+        wave.nativeStartAnimation();
+        int[] calm = LiveScene.rgb8(LiveScene.CALM);
+        Picture picture = Picture.await(window, "the gradient", p -> p.cornerDistance(calm) <= 2);
+        assertTrue(picture.maxExcess(calm) >= 20, "no waves drawn by the re-initialised renderer");
+    }
+}

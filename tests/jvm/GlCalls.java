@@ -1,0 +1,47 @@
+package com.brackenfield.android.luwave;
+
+/**
+ * How often the wave library has really called a few EGL and GLES functions
+ * in this process, counted by the preloaded test library gl_calls.cpp. Counts
+ * only grow; tests compare them before and after an action.
+ */
+final class GlCalls {
+    private GlCalls() {}
+
+    static void load(String absolutePath) {
+        System.load(absolutePath);
+        if (!active()) {
+            throw new IllegalStateException(absolutePath + " must be preloaded (LD_PRELOAD) to see the library's calls");
+        }
+    }
+
+    /** Successful calls of an EGL/GLES function counted by gl_calls.cpp; -1 for a function it does not count. */
+    static native long count(String function);
+
+    /** The EGL error of the last eglCreateWindowSurface that failed (EGL_SUCCESS 0x3000 if none did). */
+    static native int lastWindowSurfaceError();
+
+    private static native boolean active();
+
+    static long liveSurfaces() {
+        return count("eglCreateWindowSurface") - count("eglDestroySurface");
+    }
+
+    static long liveContexts() {
+        return count("eglCreateContext") - count("eglDestroyContext");
+    }
+
+    static long swaps() {
+        return count("eglSwapBuffers");
+    }
+
+    /** Each repaint of background and overlay attaches each of their two textures once; no other pass attaches. */
+    static long textureAttachments() {
+        return count("glFramebufferTexture2D");
+    }
+
+    /** A renderer's terminate deletes its framebuffer: one call per terminated renderer. */
+    static long terminatedRenderers() {
+        return count("glDeleteFramebuffers");
+    }
+}

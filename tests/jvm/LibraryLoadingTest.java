@@ -1,0 +1,118 @@
+package com.brackenfield.android.luwave;
+
+import static org.junit.jupiter.api.Assertions.assertAll;
+import static org.junit.jupiter.api.Assertions.assertDoesNotThrow;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import android.view.Surface;
+import java.io.IOException;
+import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Paths;
+import java.util.Arrays;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Locale;
+import java.util.Map;
+import java.util.concurrent.TimeUnit;
+import java.util.stream.Collectors;
+import java.util.stream.Stream;
+import org.junit.jupiter.api.BeforeAll;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.function.Executable;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.Arguments;
+import org.junit.jupiter.params.provider.MethodSource;
+
+/** Loading the library into a JVM: registration, the EGL display, and refusal of a wrong wrapper class. */
+class LibraryLoadingTest {
+
+    @BeforeAll
+    static void loadLibraries() {
+        TestEnvironment.load();
+    }
+
+    /**
+     * JNI_OnLoad registers the natives by name and signature; a native it did
+     * not register throws UnsatisfiedLinkError when called. So every one of the
+     * wrapper's natives is called once, in an order the native side accepts.
+     */
+    @Test
+    void allFifteenNativesAreRegistered() {
+        List<Method> natives = Arrays.stream(LuWaveJniWrapper.class.getDeclaredMethods())
+                .filter(method -> Modifier.isNative(method.getModifiers()))
+                .collect(Collectors.toList());
+        assertEquals(15, natives.size());
+        assertTrue(natives.stream().noneMatch(method -> Modifier.isPublic(method.getModifiers())), "natives are internal");
+
+        LuWaveJniWrapper wave = new LuWaveJniWrapper();
+        Map<String, Executable> calls = new LinkedHashMap<>();
+        calls.put("nativeInitializeEgl", LuWaveJniWrapper::nativeInitializeEgl);
+        calls.put("nativeCreate", () -> wave.nativeCreate(0));
+        calls.put("nativeSurfaceCreated", () -> wave.nativeSurfaceCreated(new Surface(0, 1)));
+        calls.put("nativeSurfaceChanged", () -> wave.nativeSurfaceChanged(new Surface(0, 1), 1, 16, 16));
+        calls.put("nativeStartAnimation", wave::nativeStartAnimation);
+        calls.put("nativeStopAnimation", wave::nativeStopAnimation);
+        calls.put("nativeGenerateRipple", () -> wave.nativeGenerateRipple(0.5f, 0.5f));
+        calls.put("nativeSetRippleMode", () -> wave.nativeSetRippleMode(0));
+        calls.put("nativeSetCornerColors", () -> wave.nativeSetCornerColors(new float[16], new float[4]));
+        calls.put("nativeSetWaveType", () -> wave.nativeSetWaveType(1));
+        calls.put("nativeSetWaveOffset", () -> wave.nativeSetWaveOffset(0.1f));
+        calls.put("nativeSetRippleIntensity", () -> wave.nativeSetRippleIntensity(0.5f));
+        calls.put("nativeSurfaceDestroyed", wave::nativeSurfaceDestroyed);
+        calls.put("nativeDestroy", wave::nativeDestroy);
+        calls.put("nativeTerminateEgl", LuWaveJniWrapper::nativeTerminateEgl);
+        calls.put("nativeInitializeEgl again", LuWaveJniWrapper::nativeInitializeEgl);
+
+        assertAll(calls.entrySet().stream().map(call -> () -> assertDoesNotThrow(call.getValue(), call.getKey())));
+        assertEquals(0, wave.mPointer);
+    }
+
+    @Test
+    void terminateEglTwiceIsHarmless() {
+        LuWaveJniWrapper.nativeTerminateEgl();
+        LuWaveJniWrapper.nativeTerminateEgl();
+        LuWaveJniWrapper.nativeInitializeEgl();
+
+        try (LiveScene scene = new LiveScene(0, 64, 64).animate()) {
+            int[] calm = LiveScene.rgb8(LiveScene.CALM);
+            Picture.await(scene.window, "the gradient after re-initialising EGL", p -> p.cornerDistance(calm) <= 2);
+        }
+    }
+
+    /**
+     * JNI_OnLoad runs in a JVM of its own (a library can be loaded once per
+     * JVM). Without the wrapper class, or with an mPointer that is not an int,
+     * it must return -1, which the JVM reports as an unsupported JNI version.
+     */
+    static Stream<Arguments> wrapperClassPaths() {
+        String probe = TestEnvironment.property("luwave.probeJar");
+        String refused = "refused: unsupported jni version 0xffffffff";
+        return Stream.of(
+                Arguments.of("no wrapper class", probe, refused),
+                Arguments.of("mPointer is a long",
+                        probe + ":" + TestEnvironment.property("luwave.wrongWrapperJar"), refused),
+                Arguments.of("the real wrapper", probe + ":" + TestEnvironment.property("luwave.hostJar"), "loaded"));
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("wrapperClassPaths")
+    void onLoadChecksTheWrapperClass(String name, String classPath, String expected)
+            throws IOException, InterruptedException {
+        String java = Paths.get(System.getProperty("java.home"), "bin", "java").toString();
+        ProcessBuilder builder = new ProcessBuilder(java, "-Xcheck:jni", "-cp", classPath, "LoadProbe",
+                TestEnvironment.property("luwave.library"));
+        builder.environment().remove("LD_PRELOAD");  // the call counter belongs to this JVM only
+        builder.redirectErrorStream(true);
+        Process probe = builder.start();
+        String output = new String(probe.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        assertTrue(probe.waitFor(Frames.PATIENCE_MILLIS, TimeUnit.MILLISECONDS), "the probe JVM hangs");
+
+        assertEquals(0, probe.exitValue(), output);
+        assertTrue(output.lines().anyMatch(line -> line.toLowerCase(Locale.ROOT).startsWith(expected)), output);
+        assertFalse(output.contains("WARNING"), output);
+    }
+}

@@ -1,0 +1,148 @@
+// Test-only call counter, preloaded (LD_PRELOAD) into the JVM that runs the
+// JVM tests. It stands in front of a few EGL and GLES functions, counts the
+// calls that the wave library really issues and forwards them unchanged, so a
+// test can see what no pixel shows: a repaint with unchanged colours, an EGL
+// surface or context that was released, a renderer that was terminated.
+// The Java side reads the counts through GlCalls.count(name).
+#include <EGL/egl.h>
+#include <GLES2/gl2.h>
+#include <dlfcn.h>
+#include <jni.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+struct Counter {
+    const char* name;
+    std::atomic<long> value{0};
+};
+
+// Successful calls only, except where a name says otherwise.
+Counter gCounters[] = {
+    {"eglCreateContext"},        {"eglDestroyContext"},  {"eglCreateWindowSurface"},
+    {"eglDestroySurface"},       {"eglSwapBuffers"},     {"glFramebufferTexture2D"},
+    {"glDeleteFramebuffers"},    {"eglCreateWindowSurfaceFailed"},
+};
+std::atomic<long> gLastWindowSurfaceError{EGL_SUCCESS};
+
+void bump(const char* name) {
+    for (Counter& counter : gCounters) {
+        if (std::strcmp(counter.name, name) == 0) counter.value.fetch_add(1);
+    }
+}
+
+// The library's own definition, next after this one in the lookup order.
+template <typename Function>
+Function real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+EGLContext eglCreateContext(EGLDisplay display, EGLConfig config, EGLContext share, const EGLint* attributes) {
+    static const auto forward = real<decltype(&eglCreateContext)>("eglCreateContext");
+    const EGLContext context = forward(display, config, share, attributes);
+    if (context != EGL_NO_CONTEXT) bump("eglCreateContext");
+    return context;
+}
+
+EGLBoolean eglDestroyContext(EGLDisplay display, EGLContext context) {
+    static const auto forward = real<decltype(&eglDestroyContext)>("eglDestroyContext");
+    const EGLBoolean ok = forward(display, context);
+    if (ok) bump("eglDestroyContext");
+    return ok;
+}
+
+EGLSurface eglCreateWindowSurface(EGLDisplay display, EGLConfig config, EGLNativeWindowType window,
+                                  const EGLint* attributes) {
+    static const auto forward = real<decltype(&eglCreateWindowSurface)>("eglCreateWindowSurface");
+    const EGLSurface surface = forward(display, config, window, attributes);
+    if (surface != EGL_NO_SURFACE) {
+        bump("eglCreateWindowSurface");
+    } else {
+        // The library does not look at the error; keep it for the test's message.
+        gLastWindowSurfaceError.store(eglGetError());
+        bump("eglCreateWindowSurfaceFailed");
+    }
+    return surface;
+}
+
+EGLBoolean eglDestroySurface(EGLDisplay display, EGLSurface surface) {
+    static const auto forward = real<decltype(&eglDestroySurface)>("eglDestroySurface");
+    const EGLBoolean ok = forward(display, surface);
+    if (ok) bump("eglDestroySurface");
+    return ok;
+}
+
+EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
+    static const auto forward = real<decltype(&eglSwapBuffers)>("eglSwapBuffers");
+    const EGLBoolean ok = forward(display, surface);
+    if (ok) bump("eglSwapBuffers");
+    return ok;
+}
+
+void glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) {
+    static const auto forward = real<decltype(&glFramebufferTexture2D)>("glFramebufferTexture2D");
+    bump("glFramebufferTexture2D");
+    forward(target, attachment, textarget, texture, level);
+}
+
+void glDeleteFramebuffers(GLsizei count, const GLuint* names) {
+    static const auto forward = real<decltype(&glDeleteFramebuffers)>("glDeleteFramebuffers");
+    bump("glDeleteFramebuffers");
+    forward(count, names);
+}
+
+}  // extern "C"
+
+namespace {
+
+// -1 for a name that is not counted, so a typo in a test cannot pass as "0 calls".
+jlong count(JNIEnv* env, jclass, jstring name) {
+    const char* chars = env->GetStringUTFChars(name, nullptr);
+    if (chars == nullptr) return -1;
+    jlong result = -1;
+    for (const Counter& counter : gCounters) {
+        if (std::strcmp(counter.name, chars) == 0) result = counter.value.load();
+    }
+    env->ReleaseStringUTFChars(name, chars);
+    return result;
+}
+
+jint lastWindowSurfaceError(JNIEnv*, jclass) { return static_cast<jint>(gLastWindowSurfaceError.load()); }
+
+// True when the process resolves EGL through this library, that is when it
+// was preloaded rather than only loaded from Java.
+jboolean active(JNIEnv*, jclass) {
+    return dlsym(RTLD_DEFAULT, "eglSwapBuffers") == reinterpret_cast<void*>(&eglSwapBuffers) ? JNI_TRUE : JNI_FALSE;
+}
+
+template <typename Function>
+void* fn(Function function) {
+    return reinterpret_cast<void*>(function);
+}
+
+const JNINativeMethod kMethods[] = {
+    {const_cast<char*>("count"), const_cast<char*>("(Ljava/lang/String;)J"), fn(count)},
+    {const_cast<char*>("lastWindowSurfaceError"), const_cast<char*>("()I"), fn(lastWindowSurfaceError)},
+    {const_cast<char*>("active"), const_cast<char*>("()Z"), fn(active)},
+};
+
+}  // namespace
+
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return -1;
+    jclass callsClass = env->FindClass("com/brackenfield/android/luwave/GlCalls");
+    if (callsClass == nullptr) {
+        env->ExceptionClear();
+        return -1;
+    }
+    const jint result = env->RegisterNatives(callsClass, kMethods, sizeof kMethods / sizeof kMethods[0]);
+    env->DeleteLocalRef(callsClass);
+    return result == 0 ? JNI_VERSION_1_4 : -1;
+}
