@@ -26,8 +26,24 @@ final class TestEnvironment {
         GlCalls.load(property("luwave.glCallsLibrary"));
         X11Window.load(property("luwave.hostLibrary"));
         LuWaveJniWrapper.load(property("luwave.library"));
+        awaitXServer();
         LuWaveJniWrapper.nativeInitializeEgl();
         loaded = true;
+    }
+
+    /**
+     * Waits until the X server takes connections. With several xvfb-run on one
+     * machine, the test can start while its display is not yet served, and an
+     * EGL display that fails to connect stays uninitialised for the whole run.
+     */
+    private static void awaitXServer() {
+        long deadline = System.currentTimeMillis() + Frames.PATIENCE_MILLIS;
+        while (X11Window.screenSize() == null) {
+            if (System.currentTimeMillis() > deadline) {
+                throw new IllegalStateException("no X display (run under xvfb-run)");
+            }
+            Frames.sleep(50);
+        }
     }
 
     static String property(String name) {

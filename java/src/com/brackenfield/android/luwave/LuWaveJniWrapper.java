@@ -65,7 +65,11 @@ public final class LuWaveJniWrapper {
      */
     int mPointer;
 
-    /** Loads one of the two native libraries from an absolute path (hosts without {@code loadLibrary} paths). */
+    /**
+     * Loads one of the two native libraries (hosts without {@code loadLibrary} paths).
+     *
+     * @param absolutePath path of {@code libluwave_jni.so} or {@code libvelawave_jni.so}
+     */
     public static void load(String absolutePath) {
         System.load(absolutePath);
     }
@@ -101,7 +105,11 @@ public final class LuWaveJniWrapper {
         nativeDestroy();
     }
 
-    /** Does nothing: all surface work happens in {@link #surfaceChanged}. */
+    /**
+     * Does nothing: all surface work happens in {@link #surfaceChanged}.
+     *
+     * @param surface the new surface (not used)
+     */
     public void surfaceCreated(Surface surface) {
         nativeSurfaceCreated(surface);
     }
@@ -113,6 +121,7 @@ public final class LuWaveJniWrapper {
      * black until the next frame. A size of zero or less, or a surface without a
      * window, is ignored. Stop the animation first.
      *
+     * @param surface the surface to draw on
      * @param format the surface's window format ({@code PixelFormat.RGBA_8888}
      *     = 1, {@code RGBX_8888} = 2, {@code RGB_565} = 4); the native side reads
      *     the format from the window itself
