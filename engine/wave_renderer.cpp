@@ -90,6 +90,18 @@ void WaveRenderer::applyRippleIntensity(float intensity) {
     speedRests[1] = speedTargets[1] = intensity + intensity;
 }
 
+void WaveRenderer::chaseRippleTargets() {
+    for (int k = 0; k < 2; ++k) {
+        Oscillator& line = lineOscillators[k];
+        line.amplitude = line.amplitude + (amplitudeTargets[k] - line.amplitude) * 0.03125f;
+        line.speed = line.speed + (speedTargets[k] - line.speed) * 0.03125f;
+    }
+    for (int k = 0; k < 2; ++k) {
+        amplitudeTargets[k] = amplitudeTargets[k] + (amplitudeRests[k] - amplitudeTargets[k]) * 0.00390625f;
+        speedTargets[k] = speedTargets[k] + (speedRests[k] - speedTargets[k]) * 0.00390625f;
+    }
+}
+
 namespace {
 
 void recreateRenderTarget(GLuint& texture, int width, int height) {

@@ -124,6 +124,9 @@ protected:
     void loadRippleLevels();
     void applyRipple(float speedImpulse, float amplitudeImpulse);
     void applyRippleIntensity(float intensity);
+    // One frame of that chase for line oscillators 0 and 1: first both
+    // oscillators move towards last frame's targets, then both targets relax.
+    void chaseRippleTargets();
 
     // GL halves shared by the variants.
     struct ShaderSources {

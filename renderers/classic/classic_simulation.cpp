@@ -36,16 +36,7 @@ void WaveRendererClassic::update(float dt) {
     timeOscillator.advance(dt);
     const float step = dt * timeOscillator.value(0.0f);
 
-    // The oscillators chase last frame's targets; the targets relax to the rests.
-    for (int k = 0; k < 2; ++k) {
-        Oscillator& line = lineOscillators[k];
-        line.amplitude = line.amplitude + (amplitudeTargets[k] - line.amplitude) * 0.03125f;
-        line.speed = line.speed + (speedTargets[k] - line.speed) * 0.03125f;
-    }
-    for (int k = 0; k < 2; ++k) {
-        amplitudeTargets[k] = amplitudeTargets[k] + (amplitudeRests[k] - amplitudeTargets[k]) * 0.00390625f;
-        speedTargets[k] = speedTargets[k] + (speedRests[k] - speedTargets[k]) * 0.00390625f;
-    }
+    chaseRippleTargets();
     lineOscillators[0].advance(step);
     lineOscillators[1].advance(step);
     commonOscillator.advance(step);

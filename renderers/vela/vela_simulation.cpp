@@ -60,15 +60,7 @@ void WaveRendererVelaBase::update(float dt) {
 
     // Ripple state: kept moving like in the other renderers, but no curve
     // below reads it.
-    for (int l = 0; l < 2; ++l) {
-        Oscillator& line = lineOscillators[l];
-        line.amplitude = line.amplitude + (amplitudeTargets[l] - line.amplitude) * 0.03125f;
-        line.speed = line.speed + (speedTargets[l] - line.speed) * 0.03125f;
-    }
-    for (int l = 0; l < 2; ++l) {
-        amplitudeTargets[l] = amplitudeTargets[l] + (amplitudeRests[l] - amplitudeTargets[l]) * 0.00390625f;
-        speedTargets[l] = speedTargets[l] + (speedRests[l] - speedTargets[l]) * 0.00390625f;
-    }
+    chaseRippleTargets();
     lineOscillators[0].advance(step);
     lineOscillators[1].advance(step);
     commonOscillator.advance(step);
