@@ -17,8 +17,11 @@ void* luWaveThread(void* argument) {
     const EGLSurface surface = wave.surface;
     const EGLContext context = wave.context;
     uint64_t t0 = monotonicNanos();
-    if (!eglMakeCurrent(display, surface, surface, context)) {
-        // Another thread holds the context, or there is no display.
+    // Without a surface the call below would merely release the thread's
+    // context and succeed, leaving a thread that draws nowhere.
+    if (surface == EGL_NO_SURFACE || context == EGL_NO_CONTEXT ||
+        !eglMakeCurrent(display, surface, surface, context)) {
+        // No surface yet, another thread holds the context, or no display.
         wave.running.store(0);
         return nullptr;
     }

@@ -56,6 +56,16 @@ TEST_F(Animation, AThreadThatCannotTakeTheContextEndsAndALaterStartWorks) {
     EXPECT_EQ(wave.running.load(), 0);
 }
 
+TEST_F(BridgeFixture, StartingBeforeASurfaceExistsEndsTheThreadAtOnce) {
+    startAnimation(wave);
+    EXPECT_TRUE(eventually([&] { return wave.running.load() == 0; }));
+    attach();
+    startAnimation(wave);  // now there is something to draw on
+    EXPECT_TRUE(eventually([&] { return wave.dirty.load() == 0; }));
+    EXPECT_EQ(wave.running.load(), 1);
+    stopAnimation(wave);
+}
+
 TEST_F(Animation, EveryStartRepaintsBackgroundAndOverlay) {
     const float blue[16] = {0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1};
     const float green[16] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
