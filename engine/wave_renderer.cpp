@@ -196,6 +196,16 @@ void WaveRenderer::deleteGlObjects() {
     framebuffer = 0;
 }
 
+void WaveRenderer::paintBackground(const float* colors, GLbitfield clearMask) {
+    const BackgroundProgram& bg = backgroundProgram;
+    paintGradient(bg.program, bg.texture, bg.aPosition, bg.uColors, colors, -1, nullptr, clearMask);
+}
+
+void WaveRenderer::paintOverlay(const float* colors, GLbitfield clearMask) {
+    const OverlayProgram& ov = overlayProgram;
+    paintGradient(ov.program, ov.texture, ov.aPosition, ov.uColors, colors, ov.uMixColor, mixColor, clearMask);
+}
+
 void WaveRenderer::paintGradient(GLuint program, GLuint target, GLint aPosition, GLint uColors,
                                  const float* colors, GLint uMixColor, const float* mix,
                                  GLbitfield clearMask) {

@@ -152,8 +152,15 @@ protected:
     void useWaveProgram();
     void drawBand(const WaveLine& line);  // GL_TRIANGLE_STRIP of the strip arrays
     void drawLine(const WaveLine& line);  // GL_LINE_STRIP of the line arrays
-    void paintGradient(GLuint program, GLuint target, GLint aPosition, GLint uColors,
-                       const float* colors, GLint uMixColor, const float* mix, GLbitfield clearMask);
+    // The off-screen passes: the gradient of `colors` into the background
+    // texture, or the overlay blend of mixColor over it into the overlay
+    // texture. The framebuffer object stays bound afterwards.
+    void paintBackground(const float* colors, GLbitfield clearMask);
+    void paintOverlay(const float* colors, GLbitfield clearMask);
+
+private:
+    void paintGradient(GLuint program, GLuint target, GLint aPosition, GLint uColors, const float* colors,
+                       GLint uMixColor, const float* mix, GLbitfield clearMask);
 };
 
 // Not defined by core OpenGL ES 2.0 (GL_MULTISAMPLE); kept for drivers that

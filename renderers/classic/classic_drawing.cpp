@@ -33,15 +33,11 @@ void WaveRendererClassic::resize(int newWidth, int newHeight) {
 void WaveRendererClassic::terminate() { deleteGlObjects(); }
 
 void WaveRendererClassic::renderBackground() {
-    const BackgroundProgram& bg = backgroundProgram;
-    paintGradient(bg.program, bg.texture, bg.aPosition, bg.uColors, cornerColors, -1, nullptr,
-                  GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    paintBackground(cornerColors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void WaveRendererClassic::renderOverlay() {
-    const OverlayProgram& ov = overlayProgram;
-    paintGradient(ov.program, ov.texture, ov.aPosition, ov.uColors, cornerColors, ov.uMixColor, mixColor,
-                  GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    paintOverlay(cornerColors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void WaveRendererClassic::render() {

@@ -31,15 +31,11 @@ void WaveRendererOriginal::resize(int newWidth, int newHeight) {
 void WaveRendererOriginal::terminate() { deleteGlObjects(); }
 
 void WaveRendererOriginal::renderBackground() {
-    const BackgroundProgram& bg = backgroundProgram;
-    paintGradient(bg.program, bg.texture, bg.aPosition, bg.uColors, cornerColors, -1, nullptr,
-                  GL_COLOR_BUFFER_BIT);
+    paintBackground(cornerColors, GL_COLOR_BUFFER_BIT);
 }
 
 void WaveRendererOriginal::renderOverlay() {
-    const OverlayProgram& ov = overlayProgram;
-    paintGradient(ov.program, ov.texture, ov.aPosition, ov.uColors, cornerColors, ov.uMixColor, mixColor,
-                  GL_COLOR_BUFFER_BIT);
+    paintOverlay(cornerColors, GL_COLOR_BUFFER_BIT);
 }
 
 void WaveRendererOriginal::render() {

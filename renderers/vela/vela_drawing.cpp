@@ -155,14 +155,7 @@ void WaveRendererVela::render() {
     drawForeground();
 }
 
-void WaveRendererVela::renderBackground() {
-    // Uploaded from a snapshot: a Java thread may store new colours meanwhile.
-    const BackgroundProgram& bg = backgroundProgram;
-    float colors[16];
-    std::memcpy(colors, cornerColors, sizeof colors);
-    paintGradient(bg.program, bg.texture, bg.aPosition, bg.uColors, colors, -1, nullptr,
-                  GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
+void WaveRendererVela::renderBackground() { paintBackground(cornerColors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
 void WaveRendererVela::renderOverlay() {
     // The overlay works on the corner colours doubled (alpha kept), so a grey
@@ -175,9 +168,7 @@ void WaveRendererVela::renderOverlay() {
             value = value + value;
         }
     }
-    const OverlayProgram& ov = overlayProgram;
-    paintGradient(ov.program, ov.texture, ov.aPosition, ov.uColors, doubled, ov.uMixColor, mixColor,
-                  GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    paintOverlay(doubled, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

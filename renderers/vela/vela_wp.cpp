@@ -36,9 +36,7 @@ void WaveRendererVelaWp::renderBackground() {
         colors[4 * k + 2] = colors[2] * factors[k];
         colors[4 * k + 3] = colors[3];
     }
-    const BackgroundProgram& bg = backgroundProgram;
-    paintGradient(bg.program, bg.texture, bg.aPosition, bg.uColors, colors, -1, nullptr,
-                  GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    paintBackground(colors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void WaveRendererVelaWp::renderOverlay() {
@@ -50,9 +48,7 @@ void WaveRendererVelaWp::renderOverlay() {
     for (int k = 0; k < 4; ++k) {
         for (int channel = 0; channel < 3; ++channel) brightened[4 * k + channel] *= 1.2f;
     }
-    const OverlayProgram& ov = overlayProgram;
-    paintGradient(ov.program, ov.texture, ov.aPosition, ov.uColors, brightened, ov.uMixColor, mixColor,
-                  GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    paintOverlay(brightened, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD
