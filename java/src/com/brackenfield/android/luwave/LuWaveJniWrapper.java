@@ -137,7 +137,10 @@ public final class LuWaveJniWrapper {
         nativeSurfaceDestroyed();
     }
 
-    /** Starts the animation thread (24 frames per second); does nothing while it runs. */
+    /**
+     * Starts the animation thread (24 frames per second); does nothing while it
+     * runs, and the thread ends at once when there is no surface yet.
+     */
     public void startAnimation() {
         nativeStartAnimation();
     }
