@@ -8,12 +8,6 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 }
 
-float Oscillator::value(float x) const {
-    const float argument = phase - wavenumber * x;
-    return static_cast<float>(static_cast<double>(base) +
-                              static_cast<double>(amplitude) * std::sin(static_cast<double>(argument)));
-}
-
 void Oscillator::advance(float s) {
     phase = phase + s * speed;
     // One turn at a time, rounding back to float after each. A turn that no

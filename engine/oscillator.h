@@ -2,6 +2,8 @@
 // single and double precision in a fixed way; keep it exactly as written.
 #pragma once
 
+#include <cmath>
+
 namespace luwave {
 
 struct Oscillator {
@@ -13,7 +15,11 @@ struct Oscillator {
 
     // base + amplitude * sin(phase - wavenumber * x); the argument is formed in
     // float, the product and sum in double, the result rounded to float.
-    float value(float x) const;
+    float value(float x) const {
+        const float argument = phase - wavenumber * x;
+        return static_cast<float>(static_cast<double>(base) +
+                                  static_cast<double>(amplitude) * std::sin(static_cast<double>(argument)));
+    }
 
     // phase += s * speed (float), then wrapped by whole turns in double.
     void advance(float s);
