@@ -314,15 +314,24 @@ void sampleCurve(const Point controls[16], WaveLine& line) {
     line.stripVertexCount = 2 * n;
 
     // A sample that lowers the minimum is not tested against the maximum.
-    line.minX = 9999.0f;
-    line.maxX = -9999.0f;
-    line.minY = 9999.0f;
-    line.maxY = -9999.0f;
+    // Written as selects on locals so the scan runs without branches.
+    float minX = 9999.0f;
+    float maxX = -9999.0f;
+    float minY = 9999.0f;
+    float maxY = -9999.0f;
     for (int i = 0; i < n; ++i) {
         const Point p = line.points[i];
-        if (p.x < line.minX) line.minX = p.x; else if (p.x > line.maxX) line.maxX = p.x;
-        if (p.y < line.minY) line.minY = p.y; else if (p.y > line.maxY) line.maxY = p.y;
+        const bool lowerX = p.x < minX;
+        maxX = !lowerX && p.x > maxX ? p.x : maxX;
+        minX = lowerX ? p.x : minX;
+        const bool lowerY = p.y < minY;
+        maxY = !lowerY && p.y > maxY ? p.y : maxY;
+        minY = lowerY ? p.y : minY;
     }
+    line.minX = minX;
+    line.maxX = maxX;
+    line.minY = minY;
+    line.maxY = maxY;
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD
