@@ -82,12 +82,18 @@ void WaveRendererClassic::update(float dt) {
         sampleCurve(controls[L], line);
         const bool below = L < 2;
         const float lineShift = below ? shift * 0.5f : shift * -0.5f;
-        // Positions first, in plain arrays so the divisions vectorise.
+        // Positions first, copied out of the interleaved points into plain
+        // arrays so the divisions vectorise four at a time.
         float us[kCurvePoints];
         float cs[kCurvePoints];
         const float range = line.maxX - line.minX;
-        for (int i = 0; i < kCurvePoints; ++i) us[i] = (line.points[i].x - line.minX) / range;
-        for (int i = 0; i < kCurvePoints; ++i) cs[i] = line.points[i].y / h + lineShift;
+        const float minX = line.minX;
+        for (int i = 0; i < kCurvePoints; ++i) {
+            us[i] = line.points[i].x;
+            cs[i] = line.points[i].y;
+        }
+        for (int i = 0; i < kCurvePoints; ++i) us[i] = (us[i] - minX) / range;
+        for (int i = 0; i < kCurvePoints; ++i) cs[i] = cs[i] / h + lineShift;
         for (int i = 0; i < kCurvePoints; ++i) {
             const float u = us[i];
             const float X = (u - 0.5f) + (u - 0.5f);

@@ -97,12 +97,18 @@ void WaveRendererOriginal::update(float dt) {
     for (int l = 0; l < 2; ++l) {
         WaveLine& line = waveLines[l];
         sampleCurve(controls[l], line);
-        // Positions first, in plain arrays so the divisions vectorise.
+        // Positions first, copied out of the interleaved points into plain
+        // arrays so the divisions vectorise four at a time.
         const float range = line.maxX - line.minX;
+        const float minX = line.minX;
         float r[kCurvePoints];
         float Ys[kCurvePoints];
-        for (int i = 0; i < kCurvePoints; ++i) r[i] = (line.points[i].x - line.minX) / range - 0.5f;
-        for (int i = 0; i < kCurvePoints; ++i) Ys[i] = line.points[i].y / H + offset;
+        for (int i = 0; i < kCurvePoints; ++i) {
+            r[i] = line.points[i].x;
+            Ys[i] = line.points[i].y;
+        }
+        for (int i = 0; i < kCurvePoints; ++i) r[i] = (r[i] - minX) / range - 0.5f;
+        for (int i = 0; i < kCurvePoints; ++i) Ys[i] = Ys[i] / H + offset;
         for (int i = 0; i < kCurvePoints; ++i) {
             const float X = r[i] + r[i];
             const float Y = Ys[i];

@@ -112,10 +112,15 @@ void WaveRendererVelaBase::update(float dt) {
         // Horizontal position u in [0, 1] and height Y first, in plain arrays
         // so the divisions vectorise; then the interleaved vertex arrays.
         const float range = line.maxX - line.minX;
+        const float minX = line.minX;
         float u[kCurvePoints];
         float Y[kCurvePoints];
-        for (int n = 0; n < kCurvePoints; ++n) u[n] = (line.points[n].x - line.minX) / range;
-        for (int n = 0; n < kCurvePoints; ++n) Y[n] = line.points[n].y / H + shift;
+        for (int n = 0; n < kCurvePoints; ++n) {
+            u[n] = line.points[n].x;
+            Y[n] = line.points[n].y;
+        }
+        for (int n = 0; n < kCurvePoints; ++n) u[n] = (u[n] - minX) / range;
+        for (int n = 0; n < kCurvePoints; ++n) Y[n] = Y[n] / H + shift;
         for (int n = 0; n < kCurvePoints; ++n) {
             const float X = (u[n] - 0.5f) + (u[n] - 0.5f);
             line.stripPositions[2 * n] = {X, Y[n] + reach};
