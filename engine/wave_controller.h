@@ -50,8 +50,6 @@ public:
     // after each: update; background and overlay when dirty; render.
     void drawFrame(float dt);
 
-    WaveRenderer* currentRenderer() const { return renderer.get(); }
-
     std::unique_ptr<WaveRenderer> renderer;
     EGLSurface surface = EGL_NO_SURFACE;
     EGLContext context = EGL_NO_CONTEXT;

@@ -62,7 +62,7 @@ void WaveRenderer::loadRippleLevels() {
     speedRests[1] = 1.0f;
 }
 
-void WaveRenderer::applyRipple(float speedImpulse, float amplitudeImpulse) {
+void WaveRenderer::generateRipple(float speedImpulse, float amplitudeImpulse) {
     if (rippleMode != 0) {
         amplitudeTargets[0] = amplitudeImpulse * 30.0f;
         speedTargets[0] = speedImpulse * 3.0f;
@@ -76,7 +76,7 @@ void WaveRenderer::applyRipple(float speedImpulse, float amplitudeImpulse) {
     speedTargets[1] = clampf((speedImpulse + speedImpulse) + speedTargets[1], 0.0f, 2.0f);
 }
 
-void WaveRenderer::applyRippleIntensity(float intensity) {
+void WaveRenderer::setRippleIntensity(float intensity) {
     if (intensity == 0.0f) {
         amplitudeRests[0] = 5.0f;
         amplitudeRests[1] = 11.0f;
@@ -224,7 +224,14 @@ void WaveRenderer::paintGradient(GLuint program, GLuint target, GLint aPosition,
     // The framebuffer object stays bound; render() binds the default one.
 }
 
-void WaveRenderer::copyBackground() {
+void WaveRenderer::resize(int newWidth, int newHeight) {
+    setSize(newWidth, newHeight);
+    createRenderTargets();
+}
+
+void WaveRenderer::terminate() { deleteGlObjects(); }
+
+void WaveRenderer::beginFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -232,6 +239,9 @@ void WaveRenderer::copyBackground() {
     glDisable(GL_DITHER);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ZERO);
+}
+
+void WaveRenderer::copyBackground() {
     const TextureProgram& tex = textureProgram;
     glUseProgram(tex.program);
     glActiveTexture(GL_TEXTURE0);

@@ -70,15 +70,19 @@ public:
     WaveRenderer& operator=(const WaveRenderer&) = delete;
 
     // The nine operations the controller drives, in their table order.
+    // resize, terminate and the two ripple operations are the same in every
+    // variant, so the base implements them.
     virtual void initialize() = 0;                 // needs a current context
-    virtual void resize(int width, int height) = 0;
-    virtual void terminate() = 0;                  // deletes GL objects
+    virtual void resize(int width, int height);   // size, then both render targets
+    virtual void terminate();                      // deletes GL objects
     virtual void update(float dt) = 0;             // simulation only
     virtual void render() = 0;
-    virtual void generateRipple(float speedImpulse, float amplitudeImpulse) = 0;
+    // Ripple mode 1 sets the targets, mode 0 adds to them within 0..30 and 0..3/0..2.
+    virtual void generateRipple(float speedImpulse, float amplitudeImpulse);
     virtual void renderOverlay() = 0;
     virtual void renderBackground() = 0;
-    virtual void setRippleIntensity(float intensity) = 0;
+    // 0 restores the default calm levels; anything else sets rests and targets.
+    virtual void setRippleIntensity(float intensity);
 
     // Simulation halves of initialize and resize, callable without a context.
     virtual void loadParameters() = 0;
@@ -122,8 +126,6 @@ protected:
     // Ripple state shared by every variant: targets chase the rests at 1/256 a
     // frame, the line oscillators chase the targets at 1/32 a frame.
     void loadRippleLevels();
-    void applyRipple(float speedImpulse, float amplitudeImpulse);
-    void applyRippleIntensity(float intensity);
     // One frame of that chase for line oscillators 0 and 1: first both
     // oscillators move towards last frame's targets, then both targets relax.
     void chaseRippleTargets();
@@ -145,8 +147,9 @@ protected:
     void buildProgramsAndFramebuffer(const ShaderSources& sources);
     void createRenderTargets();  // both screen-sized RGB textures, then viewport
     void deleteGlObjects();      // programs, framebuffer, textures; names to 0
-    // render() pieces: default framebuffer cleared, then the background texture
-    // copied over it with blending GL_ONE, GL_ZERO.
+    // render() pieces: the default framebuffer cleared, multisample and dither
+    // off, blending GL_ONE, GL_ZERO; then the background texture copied over it.
+    void beginFrame();
     void copyBackground();
     // The wave program with the overlay texture on unit 0 and its three arrays enabled.
     void useWaveProgram();

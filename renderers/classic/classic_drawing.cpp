@@ -25,13 +25,6 @@ void WaveRendererClassic::initialize() {
                                  gTextureVShaderStr, gTextureFShaderStr});
 }
 
-void WaveRendererClassic::resize(int newWidth, int newHeight) {
-    setSize(newWidth, newHeight);
-    createRenderTargets();
-}
-
-void WaveRendererClassic::terminate() { deleteGlObjects(); }
-
 void WaveRendererClassic::renderBackground() {
     paintBackground(cornerColors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -41,6 +34,7 @@ void WaveRendererClassic::renderOverlay() {
 }
 
 void WaveRendererClassic::render() {
+    beginFrame();
     copyBackground();
     // Ribbons and lines add the overlay colour weighted by their alpha.
     glEnable(kMultisample);

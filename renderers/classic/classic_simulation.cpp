@@ -26,12 +26,6 @@ void WaveRendererClassic::loadParameters() {
     loadRippleLevels();
 }
 
-void WaveRendererClassic::generateRipple(float speedImpulse, float amplitudeImpulse) {
-    applyRipple(speedImpulse, amplitudeImpulse);
-}
-
-void WaveRendererClassic::setRippleIntensity(float intensity) { applyRippleIntensity(intensity); }
-
 void WaveRendererClassic::update(float dt) {
     timeOscillator.advance(dt);
     const float step = dt * timeOscillator.value(0.0f);

@@ -23,13 +23,6 @@ void WaveRendererOriginal::initialize() {
                                  gTextureVShaderStr, gTextureFShaderStr});
 }
 
-void WaveRendererOriginal::resize(int newWidth, int newHeight) {
-    setSize(newWidth, newHeight);
-    createRenderTargets();
-}
-
-void WaveRendererOriginal::terminate() { deleteGlObjects(); }
-
 void WaveRendererOriginal::renderBackground() {
     paintBackground(cornerColors, GL_COLOR_BUFFER_BIT);
 }
@@ -39,6 +32,7 @@ void WaveRendererOriginal::renderOverlay() {
 }
 
 void WaveRendererOriginal::render() {
+    beginFrame();
     copyBackground();
     // Bands and lines only add light, coloured by the overlay at their position.
     glEnable(kMultisample);

@@ -23,12 +23,6 @@ void WaveRendererOriginal::loadParameters() {
     loadRippleLevels();
 }
 
-void WaveRendererOriginal::generateRipple(float speedImpulse, float amplitudeImpulse) {
-    applyRipple(speedImpulse, amplitudeImpulse);
-}
-
-void WaveRendererOriginal::setRippleIntensity(float intensity) { applyRippleIntensity(intensity); }
-
 void WaveRendererOriginal::update(float dt) {
     timeOscillator.advance(dt);
     const float step = dt * timeOscillator.value(0.0f);

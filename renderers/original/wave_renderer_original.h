@@ -12,14 +12,10 @@ public:
     WaveRendererOriginal();
 
     void initialize() override;
-    void resize(int width, int height) override;
-    void terminate() override;
     void update(float dt) override;
     void render() override;
-    void generateRipple(float speedImpulse, float amplitudeImpulse) override;
     void renderOverlay() override;
     void renderBackground() override;
-    void setRippleIntensity(float intensity) override;
     void loadParameters() override;
 
     // Components of the common wave shape; amplitude, speed and wavenumber

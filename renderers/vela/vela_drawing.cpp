@@ -88,13 +88,6 @@ void WaveRendererVelaBase::initialize() {
                                  gTextureVelaVShaderStr, gTextureVelaFShaderStr});
 }
 
-void WaveRendererVelaBase::resize(int newWidth, int newHeight) {
-    setSize(newWidth, newHeight);
-    createRenderTargets();
-}
-
-void WaveRendererVelaBase::terminate() { deleteGlObjects(); }
-
 void WaveRendererVelaBase::drawTexturedQuad(const float* vertexColors) {
     const TextureProgram& tex = textureProgram;
     glUseProgram(tex.program);
@@ -112,13 +105,7 @@ void WaveRendererVelaBase::drawTexturedQuad(const float* vertexColors) {
 }
 
 void WaveRendererVelaBase::drawWaves() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(kMultisample);
-    glDisable(GL_DITHER);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ZERO);
+    beginFrame();
 
     // Background copy replaces the cleared frame (vertex colours and texture
     // alpha are all 1).
@@ -127,7 +114,7 @@ void WaveRendererVelaBase::drawWaves() {
     // Bands and lines add the overlay colour at their own position, weighted
     // by their value.
     glEnable(kMultisample);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // also the blend the wave set-up asks for again
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // for the lines too
     useWaveProgram();
     glLineWidth(1.0f);
     for (int i = 0; i < 8; ++i) {
@@ -135,7 +122,6 @@ void WaveRendererVelaBase::drawWaves() {
         drawBand(waveLines[i]);
     }
     glLineWidth(4.0f);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     for (int i = 0; i < 8; ++i) {
         glUniform4f(waveProgram.uColor, waveRed[i], waveGreen[i], waveBlue[i], waveAlpha[i]);
         drawLine(waveLines[i]);

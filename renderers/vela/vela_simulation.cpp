@@ -46,12 +46,6 @@ void WaveRendererVelaBase::loadParameters() {
     }
 }
 
-void WaveRendererVelaBase::generateRipple(float speedImpulse, float amplitudeImpulse) {
-    applyRipple(speedImpulse, amplitudeImpulse);
-}
-
-void WaveRendererVelaBase::setRippleIntensity(float intensity) { applyRippleIntensity(intensity); }
-
 void WaveRendererVelaBase::update(float dt) {
     // The time oscillator runs on the raw step and stretches every other one.
     timeOscillator.advance(dt);

@@ -16,11 +16,7 @@ namespace luwave::inline LUWAVE_BUILD {
 class WaveRendererVelaBase : public WaveRenderer {
 public:
     void initialize() override;
-    void resize(int width, int height) override;
-    void terminate() override;
     void update(float dt) override;
-    void generateRipple(float speedImpulse, float amplitudeImpulse) override;
-    void setRippleIntensity(float intensity) override;
     void loadParameters() override;  // Vela's colour table; VelaWp adds its own
 
     // Line i is one travelling sine; initialize loads only its base and phase,
