@@ -6,127 +6,67 @@
 // with AWT, so nothing here may provoke an X error: the Java side only passes
 // geometry that lies inside the screen.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <jawt.h>
 #include <jawt_md.h>
 #include <jni.h>
 
 #include <cstdint>
-#include <mutex>
 #include <vector>
+
+#include "host/x11_host_window.h"
 
 namespace {
 
+using luwave::host::X11HostWindow;
+
 constexpr const char* kClassName = "com/brackenfield/android/luwave/host/X11Window";
 
-struct HostWindow {
-    Display* display;
-    Window window;
-};
+X11HostWindow* fromRecord(jlong record) { return reinterpret_cast<X11HostWindow*>(record); }
 
-HostWindow* fromRecord(jlong record) { return reinterpret_cast<HostWindow*>(record); }
-
-// Mesa's EGL and AWT may use Xlib from other threads; this must precede any
-// other Xlib call of ours.
-Display* openDisplay() {
-    static std::once_flag threadsInitialised;
-    std::call_once(threadsInitialised, [] { XInitThreads(); });
-    return XOpenDisplay(nullptr);
+jintArray intArray(JNIEnv* env, const jint* values, size_t count) {
+    jintArray result = env->NewIntArray(static_cast<jsize>(count));
+    if (result != nullptr) env->SetIntArrayRegion(result, 0, static_cast<jsize>(count), values);
+    return result;
 }
 
 jintArray screenSize(JNIEnv* env, jclass) {
-    Display* display = openDisplay();
-    if (display == nullptr) return nullptr;
-    const jint size[2] = {DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
-    XCloseDisplay(display);
-    jintArray result = env->NewIntArray(2);
-    if (result != nullptr) env->SetIntArrayRegion(result, 0, 2, size);
-    return result;
+    int size[2] = {0, 0};
+    if (!X11HostWindow::screenSize(size[0], size[1])) return nullptr;
+    const jint values[2] = {size[0], size[1]};
+    return intArray(env, values, 2);
 }
 
 jlong open(JNIEnv*, jclass, jint x, jint y, jint width, jint height) {
-    Display* display = openDisplay();
-    if (display == nullptr) return 0;
-    const int screen = DefaultScreen(display);
-    XSetWindowAttributes attributes{};
-    attributes.background_pixel = BlackPixel(display, screen);
-    attributes.override_redirect = True;  // no window manager may move or decorate it
-    const Window window = XCreateWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(width),
-                                        static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                        CWBackPixel | CWOverrideRedirect, &attributes);
-    XMapWindow(display, window);
-    // EGL opens its own connection: the window must be mapped on the server first.
-    XSync(display, False);
-    return reinterpret_cast<jlong>(new HostWindow{display, window});
+    auto* window = new X11HostWindow(x, y, width, height);
+    if (window->ok()) return reinterpret_cast<jlong>(window);
+    delete window;
+    return 0;
 }
 
-jlong windowId(JNIEnv*, jclass, jlong record) { return static_cast<jlong>(fromRecord(record)->window); }
+jlong windowId(JNIEnv*, jclass, jlong record) { return static_cast<jlong>(fromRecord(record)->id()); }
 
 jintArray position(JNIEnv* env, jclass, jlong record) {
-    const HostWindow& host = *fromRecord(record);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(host.display, host.window, &attributes);
-    const jint xy[2] = {attributes.x, attributes.y};
-    jintArray result = env->NewIntArray(2);
-    if (result != nullptr) env->SetIntArrayRegion(result, 0, 2, xy);
-    return result;
+    int x = 0;
+    int y = 0;
+    fromRecord(record)->position(x, y);
+    const jint values[2] = {x, y};
+    return intArray(env, values, 2);
 }
 
-void resize(JNIEnv*, jclass, jlong record, jint width, jint height) {
-    const HostWindow& host = *fromRecord(record);
-    XResizeWindow(host.display, host.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XSync(host.display, False);
-}
+void resize(JNIEnv*, jclass, jlong record, jint width, jint height) { fromRecord(record)->resize(width, height); }
 
-void fill(JNIEnv*, jclass, jlong record, jint rgb) {
-    const HostWindow& host = *fromRecord(record);
-    // TrueColor 24-bit default visual: the pixel value is 0xRRGGBB.
-    XSetWindowBackground(host.display, host.window, static_cast<unsigned long>(rgb) & 0xFFFFFFu);
-    XClearWindow(host.display, host.window);
-    XSync(host.display, False);
-}
-
-// One colour channel of a pixel, scaled to 8 bits whatever the visual's mask.
-int channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0) return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1u) == 0) ++shift;
-    const unsigned long maximum = mask >> shift;
-    return static_cast<int>((((pixel & mask) >> shift) * 255u + maximum / 2) / maximum);
-}
+void fill(JNIEnv*, jclass, jlong record, jint rgb) { fromRecord(record)->fill(static_cast<uint32_t>(rgb)); }
 
 jintArray readPixels(JNIEnv* env, jclass, jlong record) {
-    const HostWindow& host = *fromRecord(record);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(host.display, host.window, &attributes);
-    // The round trip above also lets the server finish what other clients (EGL) sent before.
-    XImage* image = XGetImage(host.display, host.window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr) return nullptr;
-    std::vector<jint> pixels(static_cast<size_t>(attributes.width) * static_cast<size_t>(attributes.height));
-    for (int y = 0; y < attributes.height; ++y) {
-        for (int x = 0; x < attributes.width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            const uint32_t argb = 0xFF000000u | static_cast<uint32_t>(channel(pixel, image->red_mask)) << 16 |
-                                  static_cast<uint32_t>(channel(pixel, image->green_mask)) << 8 |
-                                  static_cast<uint32_t>(channel(pixel, image->blue_mask));
-            pixels[static_cast<size_t>(y) * static_cast<size_t>(attributes.width) + static_cast<size_t>(x)] =
-                static_cast<jint>(argb);
-        }
-    }
-    XDestroyImage(image);
-    jintArray result = env->NewIntArray(static_cast<jsize>(pixels.size()));
-    if (result != nullptr) env->SetIntArrayRegion(result, 0, static_cast<jsize>(pixels.size()), pixels.data());
-    return result;
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> pixels = fromRecord(record)->readPixels(width, height);
+    if (pixels.empty()) return nullptr;
+    return intArray(env, reinterpret_cast<const jint*>(pixels.data()), pixels.size());
 }
 
-void close(JNIEnv*, jclass, jlong record) {
-    HostWindow* host = fromRecord(record);
-    XDestroyWindow(host->display, host->window);
-    XCloseDisplay(host->display);
-    delete host;
-}
+void close(JNIEnv*, jclass, jlong record) { delete fromRecord(record); }
 
 // The Java side has loaded the JDK's libjawt.so; we reach it without linking
 // it, so this library also loads into JVMs that never start AWT.

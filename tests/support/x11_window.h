@@ -5,28 +5,30 @@
 #include <EGL/egl.h>
 
 #include <array>
-#include <memory>
+
+#include "host/x11_host_window.h"
 
 namespace luwave::testing {
 
 class X11Window {
 public:
-    // Opens its own display connection; x/y keep windows of one test apart.
-    X11Window(int width, int height, int x = 0, int y = 0);
-    ~X11Window();
-    X11Window(const X11Window&) = delete;
-    X11Window& operator=(const X11Window&) = delete;
+    // x/y keep the windows of one test apart.
+    X11Window(int width, int height, int x = 0, int y = 0) : window_(x, y, width, height) {}
 
-    bool ok() const { return window_ != 0; }
-    EGLNativeWindowType handle() const { return static_cast<EGLNativeWindowType>(window_); }
+    bool ok() const { return window_.ok(); }
+    EGLNativeWindowType handle() const { return static_cast<EGLNativeWindowType>(window_.id()); }
 
-    // RGB of pixel (x, y), y counted from the top as on screen.
-    std::array<int, 3> pixel(int x, int y) const;
+    // RGB of pixel (x, y), y counted from the top as on screen; -1s if it
+    // cannot be read, so a failed read never passes for black.
+    std::array<int, 3> pixel(int x, int y) const {
+        const uint32_t argb = window_.pixel(x, y);
+        if ((argb >> 24) == 0) return {-1, -1, -1};
+        return {static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff),
+                static_cast<int>(argb & 0xff)};
+    }
 
 private:
-    struct Connection;
-    std::unique_ptr<Connection> connection_;
-    unsigned long window_ = 0;
+    host::X11HostWindow window_;
 };
 
 }  // namespace luwave::testing
