@@ -11,6 +11,7 @@ namespace {
 
 void* luWaveThread(void* argument) {
     LuWave& wave = *static_cast<LuWave*>(argument);
+    pthread_setname_np(pthread_self(), "luwave-frames");  // visible to debuggers and thread listings
     const EGLDisplay display = eglDisplay();
     // Surface and context cannot change while the thread runs: the surface
     // natives stop the animation before they touch them.

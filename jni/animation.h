@@ -14,4 +14,14 @@ void startAnimation(LuWave& wave);
 // Safe without a thread and safe to repeat.
 void stopAnimation(LuWave& wave);
 
+// Runs a change that needs the GL context, which the thread holds while it
+// runs: a running animation is stopped first and restarted afterwards.
+template <typename Change>
+void whileStopped(LuWave& wave, Change change) {
+    const bool wasRunning = wave.running.load() != 0;
+    if (wasRunning) stopAnimation(wave);
+    change();
+    if (wasRunning) startAnimation(wave);
+}
+
 }  // namespace luwave::inline LUWAVE_BUILD

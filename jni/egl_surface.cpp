@@ -117,8 +117,9 @@ const EGLint* configAttribsForFormat(int windowFormat) {
     }
 }
 
-void surfaceChanged(LuWave& wave, int windowFormat, EGLNativeWindowType window, int width, int height) {
-    if (width <= 0 || height <= 0) return;
+namespace {
+
+void attachAndResize(LuWave& wave, int windowFormat, EGLNativeWindowType window, int width, int height) {
     const EGLDisplay display = gDisplay.load();
     EGLConfig config = nullptr;
     EGLint count = 0;
@@ -150,6 +151,13 @@ void surfaceChanged(LuWave& wave, int windowFormat, EGLNativeWindowType window, 
     releaseCurrent();
 }
 
+}  // namespace
+
+void surfaceChanged(LuWave& wave, int windowFormat, EGLNativeWindowType window, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    whileStopped(wave, [&] { attachAndResize(wave, windowFormat, window, width, height); });
+}
+
 void surfaceDestroyed(LuWave& wave) {
     stopAnimation(wave);  // the thread must not draw into a surface that goes away
     const EGLDisplay display = gDisplay.load();
@@ -167,21 +175,20 @@ void surfaceDestroyed(LuWave& wave) {
 }
 
 void switchWaveType(LuWave& wave, int waveType) {
-    const bool wasRunning = wave.running.load() != 0;
-    if (wasRunning) stopAnimation(wave);  // the context must be free to swap GL objects
-    const bool live = wave.context != EGL_NO_CONTEXT;
-    const bool current = makeCurrent(wave);
-    wave.setWaveType(waveType);
-    if (live && current) {
-        wave.initialize();
-        wave.needsInitialize = false;
-        if (wave.lastWidth > 0 && wave.lastHeight > 0) wave.resize(wave.lastWidth, wave.lastHeight);
-        wave.dirty.store(1);
-    } else if (live) {
-        wave.needsInitialize = true;
-    }
-    releaseCurrent();
-    if (wasRunning) startAnimation(wave);
+    whileStopped(wave, [&] {
+        const bool live = wave.context != EGL_NO_CONTEXT;
+        const bool current = makeCurrent(wave);
+        wave.setWaveType(waveType);
+        if (live && current) {
+            wave.initialize();
+            wave.needsInitialize = false;
+            if (wave.lastWidth > 0 && wave.lastHeight > 0) wave.resize(wave.lastWidth, wave.lastHeight);
+            wave.dirty.store(1);
+        } else if (live) {
+            wave.needsInitialize = true;
+        }
+        releaseCurrent();
+    });
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -32,7 +32,8 @@ const EGLint* configAttribsForFormat(int windowFormat);
 // Creates the context and window surface when missing, makes them current,
 // initialises (new context) and resizes the renderer, sets dirty; a changed
 // size also clears the screen and swaps once. Releases the context again.
-// A zero or negative size records and creates nothing.
+// A zero or negative size records and creates nothing. A running animation is
+// stopped for the change and restarted afterwards.
 void surfaceChanged(LuWave& wave, int windowFormat, EGLNativeWindowType window, int width, int height);
 
 // Stops the animation if it still runs, terminates the renderer with its
@@ -41,6 +42,7 @@ void surfaceDestroyed(LuWave& wave);
 
 // Switches the wave type; on a live context the new renderer is initialised,
 // resized to the last size and marked dirty, so it shows without a new surface.
+// A running animation is stopped for the switch and restarted afterwards.
 void switchWaveType(LuWave& wave, int waveType);
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace luwave {
 
@@ -40,6 +41,15 @@ public:
         std::shared_ptr<T> object = std::move(it->second);
         objects_.erase(it);
         return object;
+    }
+
+    // Every registered object, as of the call.
+    std::vector<std::shared_ptr<T>> all() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::shared_ptr<T>> objects;
+        objects.reserve(objects_.size());
+        for (const auto& entry : objects_) objects.push_back(entry.second);
+        return objects;
     }
 
     size_t size() const {

@@ -78,7 +78,16 @@ void destroy(JNIEnv* env, jobject object) {
 
 void nativeInitializeEgl(JNIEnv*, jclass) { initializeEgl(); }
 
-void nativeTerminateEgl(JNIEnv*, jclass) { terminateEgl(); }
+// Surfaces and contexts die with the display. Every controller releases its
+// own first, so that no thread draws on a terminated display and a later
+// nativeSurfaceChanged (after nativeInitializeEgl) starts afresh.
+void nativeTerminateEgl(JNIEnv*, jclass) {
+    for (const std::shared_ptr<LuWave>& wave : bridge().controllers.all()) {
+        std::lock_guard<std::mutex> lock(wave->lifecycleMutex);
+        surfaceDestroyed(*wave);
+    }
+    terminateEgl();
+}
 
 void surfaceCreated(JNIEnv*, jobject, jobject) {}  // all surface work happens in surfaceChanged
 

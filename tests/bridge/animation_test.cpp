@@ -99,6 +99,19 @@ TEST_F(Animation, SwitchingTypeWhileRunningRestartsOnTheNewRenderer) {
     EXPECT_TRUE(eventually([&] { return wave.dirty.load() == 0; }));
 }
 
+TEST_F(Animation, ResizingWhileRunningResizesAndRestarts) {
+    startAnimation(wave);
+    ASSERT_TRUE(eventually([&] { return wave.dirty.load() == 0; }));
+    attach(kWidth / 2, kHeight / 2);
+    // The resize needs the context, which only a stopped thread gives up.
+    EXPECT_EQ(wave.lastWidth, kWidth / 2);
+    EXPECT_EQ(wave.lastHeight, kHeight / 2);
+    EXPECT_EQ(wave.running.load(), 1);
+    EXPECT_TRUE(eventually([&] { return wave.dirty.load() == 0; }));  // restarted, and it draws
+    // The new size cleared the screen: the top-right corner is outside the viewport now.
+    EXPECT_TRUE(eventually([&] { return window.pixel(kWidth - 2, 1) == (std::array<int, 3>{0, 0, 0}); }));
+}
+
 TEST_F(Animation, SettersRaceTheFramesSafely) {
     startAnimation(wave);
     std::atomic<bool> done{false};

@@ -1,6 +1,7 @@
 // The handle registry behind the Java wrapper's int field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -46,6 +47,19 @@ TEST(HandleRegistry, AFoundObjectOutlivesItsRemoval) {
     EXPECT_EQ(alive.load(), 1);  // a caller mid-call still holds it
     held.reset();
     EXPECT_EQ(alive.load(), 0);
+}
+
+TEST(HandleRegistry, AllListsExactlyTheRegisteredObjects) {
+    HandleRegistry<int> registry;
+    EXPECT_TRUE(registry.all().empty());
+    const int32_t first = registry.add(std::make_shared<int>(1));
+    registry.add(std::make_shared<int>(2));
+    registry.add(std::make_shared<int>(3));
+    registry.remove(first);
+    std::vector<int> values;
+    for (const std::shared_ptr<int>& object : registry.all()) values.push_back(*object);
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<int>{2, 3}));
 }
 
 TEST(HandleRegistry, ConcurrentAddFindRemoveKeepsEveryObjectAccountedFor) {

@@ -65,21 +65,21 @@ class AnimatingControllerTest {
 
     /** Restarts the animation, which repaints from the colours the controller holds. */
     private void repaintFromStoredColours() {
-        Frames.returns("nativeStopAnimation", wave::nativeStopAnimation);
-        assertEquals(1, repaintsDuring(wave::nativeStartAnimation), "a start repaints once");
+        Frames.returns("nativeStopAnimation", () -> Natives.stopAnimation(wave));
+        assertEquals(1, repaintsDuring(() -> Natives.startAnimation(wave)), "a start repaints once");
     }
 
     @Test
     void cornerColoursRepaintEvenWhenUnchanged() {
         assertEquals(0, repaintsDuring(() -> {}), "repainted without a reason");
         float[] same = LiveScene.corners(LiveScene.CALM);
-        assertEquals(1, repaintsDuring(() -> wave.nativeSetCornerColors(same, LiveScene.WHITE)));
-        assertEquals(1, repaintsDuring(() -> wave.nativeSetCornerColors(same, LiveScene.WHITE)));
+        assertEquals(1, repaintsDuring(() -> Natives.setCornerColors(wave, same, LiveScene.WHITE)));
+        assertEquals(1, repaintsDuring(() -> Natives.setCornerColors(wave, same, LiveScene.WHITE)));
     }
 
     @Test
     void newCornerColoursShowWhileAnimating() {
-        wave.nativeSetCornerColors(LiveScene.corners(CORAL), LiveScene.WHITE);
+        Natives.setCornerColors(wave, LiveScene.corners(CORAL), LiveScene.WHITE);
         int[] coral = LiveScene.rgb8(CORAL);
         Picture.await(scene.window, "the new colour", picture -> picture.cornerDistance(coral) <= 2);
     }
@@ -108,9 +108,9 @@ class AnimatingControllerTest {
             Class<? extends Throwable> expected) {
         long repaints = repaintsDuring(() -> {
             if (expected == null) {
-                wave.nativeSetCornerColors(colours, mixColour);
+                Natives.setCornerColors(wave, colours, mixColour);
             } else {
-                assertThrows(expected, () -> wave.nativeSetCornerColors(colours, mixColour));
+                assertThrows(expected, () -> Natives.setCornerColors(wave, colours, mixColour));
             }
         });
         assertEquals(0, repaints, "the dirty flag was set");
@@ -123,17 +123,17 @@ class AnimatingControllerTest {
     /** Non-finite values for the other float setters: ignored, so the waves go on as before. */
     static Stream<Arguments> nonFiniteSetterCalls() {
         return Stream.of(
-                Arguments.of("offset NaN", call(wave -> wave.nativeSetWaveOffset(Float.NaN))),
-                Arguments.of("offset +Inf", call(wave -> wave.nativeSetWaveOffset(Float.POSITIVE_INFINITY))),
-                Arguments.of("offset -Inf", call(wave -> wave.nativeSetWaveOffset(Float.NEGATIVE_INFINITY))),
-                Arguments.of("intensity NaN", call(wave -> wave.nativeSetRippleIntensity(Float.NaN))),
-                Arguments.of("intensity +Inf", call(wave -> wave.nativeSetRippleIntensity(Float.POSITIVE_INFINITY))),
-                Arguments.of("intensity -Inf", call(wave -> wave.nativeSetRippleIntensity(Float.NEGATIVE_INFINITY))),
-                Arguments.of("ripple speed NaN", call(wave -> wave.nativeGenerateRipple(Float.NaN, 1.0f))),
-                Arguments.of("ripple amplitude NaN", call(wave -> wave.nativeGenerateRipple(1.0f, Float.NaN))),
-                Arguments.of("ripple speed +Inf", call(wave -> wave.nativeGenerateRipple(Float.POSITIVE_INFINITY, 1.0f))),
+                Arguments.of("offset NaN", call(wave -> Natives.setWaveOffset(wave, Float.NaN))),
+                Arguments.of("offset +Inf", call(wave -> Natives.setWaveOffset(wave, Float.POSITIVE_INFINITY))),
+                Arguments.of("offset -Inf", call(wave -> Natives.setWaveOffset(wave, Float.NEGATIVE_INFINITY))),
+                Arguments.of("intensity NaN", call(wave -> Natives.setRippleIntensity(wave, Float.NaN))),
+                Arguments.of("intensity +Inf", call(wave -> Natives.setRippleIntensity(wave, Float.POSITIVE_INFINITY))),
+                Arguments.of("intensity -Inf", call(wave -> Natives.setRippleIntensity(wave, Float.NEGATIVE_INFINITY))),
+                Arguments.of("ripple speed NaN", call(wave -> Natives.generateRipple(wave, Float.NaN, 1.0f))),
+                Arguments.of("ripple amplitude NaN", call(wave -> Natives.generateRipple(wave, 1.0f, Float.NaN))),
+                Arguments.of("ripple speed +Inf", call(wave -> Natives.generateRipple(wave, Float.POSITIVE_INFINITY, 1.0f))),
                 Arguments.of("ripple amplitude -Inf",
-                        call(wave -> wave.nativeGenerateRipple(1.0f, Float.NEGATIVE_INFINITY))));
+                        call(wave -> Natives.generateRipple(wave, 1.0f, Float.NEGATIVE_INFINITY))));
     }
 
     @ParameterizedTest(name = "{0}")
@@ -148,19 +148,44 @@ class AnimatingControllerTest {
         assertTrue(picture.maxExcess(CALM_RGB) >= WAVE_LIGHT, "the waves are gone");
     }
 
+    /** The native stops the thread for the resize and restarts it; the picture shrinks into the lower-left quarter. */
     @Test
-    void surfaceChangedWhileAnimatingIsIgnored() {
-        wave.nativeSurfaceChanged(scene.window.surface(1), 1, WIDTH / 2, HEIGHT / 2);
-        Frames.await(4);
-        // A resize would shrink the picture into the lower-left quarter and leave the rest black.
-        Picture picture = Picture.of(scene.window);
-        assertTrue(picture.maxDistance(WIDTH - 8, 0, WIDTH, 8, CALM_RGB) <= 2, "the top-right corner lost the gradient");
+    void surfaceChangedWhileAnimatingResizesAndGoesOn() {
+        Frames.returns("nativeSurfaceChanged",
+                () -> Natives.surfaceChanged(wave, scene.window.surface(1), 1, WIDTH / 2, HEIGHT / 2));
+        Frames.await(4);  // restarted
+        int[] black = {0, 0, 0};
+        Picture picture = Picture.await(scene.window, "the smaller picture",
+                p -> p.maxDistance(WIDTH - 8, 0, WIDTH, 8, black) <= 2);
+        assertTrue(picture.maxDistance(0, HEIGHT / 2, 8, HEIGHT / 2 + 8, CALM_RGB) <= 2,
+                "the lower-left quarter lost the gradient");
+    }
+
+    /** The display takes every surface and context with it: they are released first, and frames stop. */
+    @Test
+    void terminateEglWhileAnimatingReleasesTheSurfaceFirst() {
+        long terminated = GlCalls.terminatedRenderers();
+        try {
+            Frames.returns("nativeTerminateEgl", Natives::terminateEgl);
+            assertEquals(0, GlCalls.liveSurfaces());
+            assertEquals(0, GlCalls.liveContexts());
+            assertEquals(terminated + 1, GlCalls.terminatedRenderers(), "the renderer's GL objects were not deleted");
+            assertNoMoreFrames();
+        } finally {
+            Natives.initializeEgl();
+        }
+        // The controller lives on and attaches afresh.
+        Natives.surfaceChanged(wave, scene.window.surface(1), 1, WIDTH, HEIGHT);
+        Natives.setCornerColors(wave, LiveScene.corners(CORAL), LiveScene.WHITE);
+        Natives.startAnimation(wave);
+        int[] coral = LiveScene.rgb8(CORAL);
+        Picture.await(scene.window, "the picture after re-initialising EGL", p -> p.cornerDistance(coral) <= 2);
     }
 
     @Test
     void surfaceDestroyedStopsTheAnimationFirst() {
         long terminated = GlCalls.terminatedRenderers();
-        Frames.returns("nativeSurfaceDestroyed", wave::nativeSurfaceDestroyed);
+        Frames.returns("nativeSurfaceDestroyed", () -> Natives.surfaceDestroyed(wave));
         assertEquals(0, GlCalls.liveSurfaces());
         assertEquals(0, GlCalls.liveContexts());
         assertEquals(terminated + 1, GlCalls.terminatedRenderers(), "the renderer's GL objects were not deleted");
@@ -170,7 +195,7 @@ class AnimatingControllerTest {
     @Test
     void destroyStopsTheAnimationAndReleasesEgl() {
         long terminated = GlCalls.terminatedRenderers();
-        Frames.returns("nativeDestroy", wave::nativeDestroy);
+        Frames.returns("nativeDestroy", () -> Natives.destroy(wave));
         assertEquals(0, wave.mPointer);
         assertEquals(0, GlCalls.liveSurfaces());
         assertEquals(0, GlCalls.liveContexts());
@@ -183,7 +208,7 @@ class AnimatingControllerTest {
     void createAgainShutsTheAnimatingControllerDown() {
         int first = wave.mPointer;
         long terminated = GlCalls.terminatedRenderers();
-        Frames.returns("nativeCreate", () -> wave.nativeCreate(0));
+        Frames.returns("nativeCreate", () -> Natives.create(wave, 0));
         assertNotEquals(first, wave.mPointer);
         assertEquals(0, GlCalls.liveSurfaces(), "the old controller's window surface was not destroyed");
         assertEquals(0, GlCalls.liveContexts(), "the old controller's context was not destroyed");
@@ -191,9 +216,9 @@ class AnimatingControllerTest {
         assertNoMoreFrames();
 
         // The new controller takes over the same window.
-        wave.nativeSurfaceChanged(scene.window.surface(1), 1, WIDTH, HEIGHT);
-        wave.nativeSetCornerColors(LiveScene.corners(CORAL), LiveScene.WHITE);
-        wave.nativeStartAnimation();
+        Natives.surfaceChanged(wave, scene.window.surface(1), 1, WIDTH, HEIGHT);
+        Natives.setCornerColors(wave, LiveScene.corners(CORAL), LiveScene.WHITE);
+        Natives.startAnimation(wave);
         int[] coral = LiveScene.rgb8(CORAL);
         Picture.await(scene.window, "the new controller's colours", picture -> picture.cornerDistance(coral) <= 2);
     }
@@ -202,7 +227,7 @@ class AnimatingControllerTest {
     @EnabledIfSystemProperty(named = "luwave.variant", matches = "vela")
     void createAgainLeavesTheAnimatingControllerAlone() {
         int first = wave.mPointer;
-        wave.nativeCreate(0);
+        Natives.create(wave, 0);
         assertEquals(first, wave.mPointer);
         assertEquals(1, GlCalls.liveSurfaces());
         Frames.await(3);
@@ -211,7 +236,7 @@ class AnimatingControllerTest {
     @Test
     void waveTypeSwitchShowsTheNewRendererAtOnce() {
         long terminated = GlCalls.terminatedRenderers();
-        long repaints = repaintsDuring(() -> Frames.returns("nativeSetWaveType", () -> wave.nativeSetWaveType(1)));
+        long repaints = repaintsDuring(() -> Frames.returns("nativeSetWaveType", () -> Natives.setWaveType(wave, 1)));
         assertEquals(terminated + 1, GlCalls.terminatedRenderers(), "the old renderer's GL objects were not deleted");
         assertEquals(1, repaints, "the new renderer must be painted once");
         assertEquals(1, GlCalls.liveSurfaces(), "the surface must stay");

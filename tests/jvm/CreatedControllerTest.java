@@ -36,15 +36,15 @@ class CreatedControllerTest {
         window.fill(LiveScene.MARKER_RGB);
         surfacesBefore = GlCalls.liveSurfaces();
         contextsBefore = GlCalls.liveContexts();
-        wave.nativeCreate(0);
+        Natives.create(wave, 0);
     }
 
     @AfterEach
     void destroyController() {
         try {
-            Frames.returns("nativeStopAnimation", wave::nativeStopAnimation);
-            wave.nativeSurfaceDestroyed();
-            wave.nativeDestroy();
+            Frames.returns("nativeStopAnimation", () -> Natives.stopAnimation(wave));
+            Natives.surfaceDestroyed(wave);
+            Natives.destroy(wave);
             assertEquals(surfacesBefore, GlCalls.liveSurfaces(), "EGL window surfaces left behind");
             assertEquals(contextsBefore, GlCalls.liveContexts(), "EGL contexts left behind");
         } finally {
@@ -53,7 +53,7 @@ class CreatedControllerTest {
     }
 
     private void attach(Surface surface, int width, int height) {
-        wave.nativeSurfaceChanged(surface, X11Window.FORMAT_RGBA_8888, width, height);
+        Natives.surfaceChanged(wave, surface, X11Window.FORMAT_RGBA_8888, width, height);
     }
 
     private long creations() {
@@ -65,7 +65,7 @@ class CreatedControllerTest {
     @EnabledIfSystemProperty(named = "luwave.variant", matches = "lu")
     void createAgainReplacesTheController() {
         int first = wave.mPointer;
-        wave.nativeCreate(0);
+        Natives.create(wave, 0);
         assertNotEquals(0, wave.mPointer);
         assertNotEquals(first, wave.mPointer, "libluwave_jni installs a new controller");
 
@@ -73,8 +73,8 @@ class CreatedControllerTest {
         LuWaveJniWrapper forged = new LuWaveJniWrapper();
         forged.mPointer = first;
         long creations = creations();
-        forged.nativeSurfaceChanged(window.surface(1), 1, WIDTH, HEIGHT);
-        forged.nativeDestroy();
+        Natives.surfaceChanged(forged, window.surface(1), 1, WIDTH, HEIGHT);
+        Natives.destroy(forged);
         assertEquals(creations, creations(), "the replaced controller still answered");
         assertEquals(first, forged.mPointer, "nativeDestroy found a controller behind the old handle");
     }
@@ -83,37 +83,37 @@ class CreatedControllerTest {
     @EnabledIfSystemProperty(named = "luwave.variant", matches = "vela")
     void createAgainKeepsTheController() {
         int first = wave.mPointer;
-        wave.nativeCreate(1);
+        Natives.create(wave, 1);
         assertEquals(first, wave.mPointer, "libvelawave_jni keeps the first controller");
 
         attach(window.surface(1), WIDTH, HEIGHT);
         assertEquals(surfacesBefore + 1, GlCalls.liveSurfaces(), "the kept controller does not attach");
-        wave.nativeStartAnimation();
+        Natives.startAnimation(wave);
         Frames.await(3);
     }
 
     @Test
     void destroyTwiceIsHarmless() {
-        wave.nativeDestroy();
+        Natives.destroy(wave);
         assertEquals(0, wave.mPointer);
-        wave.nativeDestroy();
+        Natives.destroy(wave);
         assertEquals(0, wave.mPointer);
     }
 
     @Test
     void handlesAreNotReusedAtOnce() {
         int first = wave.mPointer;
-        wave.nativeDestroy();
+        Natives.destroy(wave);
         LuWaveJniWrapper other = new LuWaveJniWrapper();
-        other.nativeCreate(0);
-        wave.nativeCreate(0);
+        Natives.create(other, 0);
+        Natives.create(wave, 0);
         try {
             assertNotEquals(0, first);
             assertNotEquals(first, other.mPointer);
             assertNotEquals(first, wave.mPointer);
             assertNotEquals(other.mPointer, wave.mPointer);
         } finally {
-            other.nativeDestroy();
+            Natives.destroy(other);
         }
     }
 
@@ -145,14 +145,14 @@ class CreatedControllerTest {
     @ValueSource(ints = {1, 2, 4, 7})
     void everyWindowFormatGetsAWindowSurface(int format) {
         long failures = GlCalls.count("eglCreateWindowSurfaceFailed");
-        wave.nativeSurfaceChanged(window.surface(format), format, WIDTH, HEIGHT);
+        Natives.surfaceChanged(wave, window.surface(format), format, WIDTH, HEIGHT);
         assertEquals(failures, GlCalls.count("eglCreateWindowSurfaceFailed"),
                 () -> String.format("eglCreateWindowSurface failed with EGL error 0x%04x", GlCalls.lastWindowSurfaceError()));
         assertEquals(surfacesBefore + 1, GlCalls.liveSurfaces());
         assertEquals(contextsBefore + 1, GlCalls.liveContexts());
 
-        wave.nativeSetCornerColors(LiveScene.corners(LiveScene.CALM), LiveScene.WHITE);
-        wave.nativeStartAnimation();
+        Natives.setCornerColors(wave, LiveScene.corners(LiveScene.CALM), LiveScene.WHITE);
+        Natives.startAnimation(wave);
         int[] calm = LiveScene.rgb8(LiveScene.CALM);
         Picture.await(window, "the corner colour " + Picture.hex(calm), picture -> picture.cornerDistance(calm) <= 2);
     }
@@ -160,14 +160,14 @@ class CreatedControllerTest {
     @Test
     void surfaceDestroyedThenChangedStartsAfresh() {
         attach(window.surface(1), WIDTH, HEIGHT);
-        wave.nativeSurfaceDestroyed();
+        Natives.surfaceDestroyed(wave);
         assertEquals(surfacesBefore, GlCalls.liveSurfaces());
         assertEquals(contextsBefore, GlCalls.liveContexts());
-        wave.nativeSurfaceDestroyed();  // a second time: nothing left to release
+        Natives.surfaceDestroyed(wave);  // a second time: nothing left to release
 
         attach(window.surface(1), WIDTH, HEIGHT);
-        wave.nativeSetCornerColors(LiveScene.corners(LiveScene.CALM), LiveScene.WHITE);
-        wave.nativeStartAnimation();
+        Natives.setCornerColors(wave, LiveScene.corners(LiveScene.CALM), LiveScene.WHITE);
+        Natives.startAnimation(wave);
         int[] calm = LiveScene.rgb8(LiveScene.CALM);
         Picture picture = Picture.await(window, "the gradient", p -> p.cornerDistance(calm) <= 2);
         assertTrue(picture.maxExcess(calm) >= 20, "no waves drawn by the re-initialised renderer");

@@ -65,12 +65,12 @@ class EndToEndTest {
         }
         LuWaveJniWrapper wave = new LuWaveJniWrapper();
         try (X11Window window = TestEnvironment.openWindow(0, WIDTH, HEIGHT)) {
-            wave.nativeCreate(0);
-            wave.nativeSurfaceChanged(window.surface(X11Window.FORMAT_RGBA_8888), X11Window.FORMAT_RGBA_8888, WIDTH, HEIGHT);
-            wave.nativeSetCornerColors(colours, MIX);
-            wave.nativeStartAnimation();
+            Natives.create(wave, 0);
+            Natives.surfaceChanged(wave, window.surface(X11Window.FORMAT_RGBA_8888), X11Window.FORMAT_RGBA_8888, WIDTH, HEIGHT);
+            Natives.setCornerColors(wave, colours, MIX);
+            Natives.startAnimation(wave);
             Frames.await(12);  // half a second at 24 frames per second
-            Frames.returns("nativeStopAnimation", wave::nativeStopAnimation);
+            Frames.returns("nativeStopAnimation", () -> Natives.stopAnimation(wave));
 
             Picture picture = Picture.await(window, "the gradient in the top-left corner",
                     p -> distanceFromGradient(p, 0, 0) <= 2);
@@ -97,13 +97,13 @@ class EndToEndTest {
             }
             assertTrue(brightest >= 20, "no wave brighter than the gradient (at most +" + brightest + ")");
 
-            wave.nativeSurfaceDestroyed();
-            wave.nativeDestroy();
+            Natives.surfaceDestroyed(wave);
+            Natives.destroy(wave);
             assertEquals(0, wave.mPointer);
             assertEquals(0, GlCalls.liveSurfaces());
             assertEquals(0, GlCalls.liveContexts());
         } finally {
-            wave.nativeDestroy();
+            Natives.destroy(wave);
         }
     }
 }

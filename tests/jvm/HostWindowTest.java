@@ -85,18 +85,18 @@ class HostWindowTest {
             assertNotEquals(0, window);
 
             long failures = GlCalls.count("eglCreateWindowSurfaceFailed");
-            wave.nativeCreate(0);
-            wave.nativeSurfaceChanged(new Surface(window, X11Window.FORMAT_RGBA_8888), X11Window.FORMAT_RGBA_8888,
+            Natives.create(wave, 0);
+            Natives.surfaceChanged(wave, new Surface(window, X11Window.FORMAT_RGBA_8888), X11Window.FORMAT_RGBA_8888,
                     canvas.getWidth(), canvas.getHeight());
             assertEquals(failures, GlCalls.count("eglCreateWindowSurfaceFailed"),
                     () -> String.format("EGL error 0x%04x", GlCalls.lastWindowSurfaceError()));
             assertEquals(1, GlCalls.liveSurfaces());
-            wave.nativeStartAnimation();
+            Natives.startAnimation(wave);
             Frames.await(3);
         } finally {
-            Frames.returns("nativeStopAnimation", wave::nativeStopAnimation);
-            wave.nativeSurfaceDestroyed();
-            wave.nativeDestroy();
+            Frames.returns("nativeStopAnimation", () -> Natives.stopAnimation(wave));
+            Natives.surfaceDestroyed(wave);
+            Natives.destroy(wave);
             EventQueue.invokeAndWait(frame[0]::dispose);
         }
     }

@@ -46,26 +46,27 @@ class LibraryLoadingTest {
                 .filter(method -> Modifier.isNative(method.getModifiers()))
                 .collect(Collectors.toList());
         assertEquals(15, natives.size());
-        assertTrue(natives.stream().noneMatch(method -> Modifier.isPublic(method.getModifiers())), "natives are internal");
+        assertTrue(natives.stream().allMatch(method -> Modifier.isPrivate(method.getModifiers())),
+                "natives are private: the public methods keep the call order");
 
         LuWaveJniWrapper wave = new LuWaveJniWrapper();
         Map<String, Executable> calls = new LinkedHashMap<>();
-        calls.put("nativeInitializeEgl", LuWaveJniWrapper::nativeInitializeEgl);
-        calls.put("nativeCreate", () -> wave.nativeCreate(0));
-        calls.put("nativeSurfaceCreated", () -> wave.nativeSurfaceCreated(new Surface(0, 1)));
-        calls.put("nativeSurfaceChanged", () -> wave.nativeSurfaceChanged(new Surface(0, 1), 1, 16, 16));
-        calls.put("nativeStartAnimation", wave::nativeStartAnimation);
-        calls.put("nativeStopAnimation", wave::nativeStopAnimation);
-        calls.put("nativeGenerateRipple", () -> wave.nativeGenerateRipple(0.5f, 0.5f));
-        calls.put("nativeSetRippleMode", () -> wave.nativeSetRippleMode(0));
-        calls.put("nativeSetCornerColors", () -> wave.nativeSetCornerColors(new float[16], new float[4]));
-        calls.put("nativeSetWaveType", () -> wave.nativeSetWaveType(1));
-        calls.put("nativeSetWaveOffset", () -> wave.nativeSetWaveOffset(0.1f));
-        calls.put("nativeSetRippleIntensity", () -> wave.nativeSetRippleIntensity(0.5f));
-        calls.put("nativeSurfaceDestroyed", wave::nativeSurfaceDestroyed);
-        calls.put("nativeDestroy", wave::nativeDestroy);
-        calls.put("nativeTerminateEgl", LuWaveJniWrapper::nativeTerminateEgl);
-        calls.put("nativeInitializeEgl again", LuWaveJniWrapper::nativeInitializeEgl);
+        calls.put("nativeInitializeEgl", Natives::initializeEgl);
+        calls.put("nativeCreate", () -> Natives.create(wave, 0));
+        calls.put("nativeSurfaceCreated", () -> Natives.surfaceCreated(wave, new Surface(0, 1)));
+        calls.put("nativeSurfaceChanged", () -> Natives.surfaceChanged(wave, new Surface(0, 1), 1, 16, 16));
+        calls.put("nativeStartAnimation", () -> Natives.startAnimation(wave));
+        calls.put("nativeStopAnimation", () -> Natives.stopAnimation(wave));
+        calls.put("nativeGenerateRipple", () -> Natives.generateRipple(wave, 0.5f, 0.5f));
+        calls.put("nativeSetRippleMode", () -> Natives.setRippleMode(wave, 0));
+        calls.put("nativeSetCornerColors", () -> Natives.setCornerColors(wave, new float[16], new float[4]));
+        calls.put("nativeSetWaveType", () -> Natives.setWaveType(wave, 1));
+        calls.put("nativeSetWaveOffset", () -> Natives.setWaveOffset(wave, 0.1f));
+        calls.put("nativeSetRippleIntensity", () -> Natives.setRippleIntensity(wave, 0.5f));
+        calls.put("nativeSurfaceDestroyed", () -> Natives.surfaceDestroyed(wave));
+        calls.put("nativeDestroy", () -> Natives.destroy(wave));
+        calls.put("nativeTerminateEgl", Natives::terminateEgl);
+        calls.put("nativeInitializeEgl again", Natives::initializeEgl);
 
         assertAll(calls.entrySet().stream().map(call -> () -> assertDoesNotThrow(call.getValue(), call.getKey())));
         assertEquals(0, wave.mPointer);
@@ -73,9 +74,9 @@ class LibraryLoadingTest {
 
     @Test
     void terminateEglTwiceIsHarmless() {
-        LuWaveJniWrapper.nativeTerminateEgl();
-        LuWaveJniWrapper.nativeTerminateEgl();
-        LuWaveJniWrapper.nativeInitializeEgl();
+        Natives.terminateEgl();
+        Natives.terminateEgl();
+        Natives.initializeEgl();
 
         try (LiveScene scene = new LiveScene(0, 64, 64).animate()) {
             int[] calm = LiveScene.rgb8(LiveScene.CALM);

@@ -27,14 +27,14 @@ final class LiveScene implements AutoCloseable {
     LiveScene(int slot, int width, int height) {
         window = TestEnvironment.openWindow(slot, width, height);
         window.fill(MARKER_RGB);
-        wave.nativeCreate(0);
-        wave.nativeSurfaceChanged(window.surface(X11Window.FORMAT_RGBA_8888), X11Window.FORMAT_RGBA_8888, width, height);
-        wave.nativeSetCornerColors(corners(CALM), WHITE);
+        Natives.create(wave, 0);
+        Natives.surfaceChanged(wave, window.surface(X11Window.FORMAT_RGBA_8888), X11Window.FORMAT_RGBA_8888, width, height);
+        Natives.setCornerColors(wave, corners(CALM), WHITE);
     }
 
     /** Starts the animation and waits until its first frames are on screen. */
     LiveScene animate() {
-        wave.nativeStartAnimation();
+        Natives.startAnimation(wave);
         Frames.await(3);
         return this;
     }
@@ -55,9 +55,9 @@ final class LiveScene implements AutoCloseable {
     @Override
     public void close() {
         try {
-            Frames.returns("nativeStopAnimation", wave::nativeStopAnimation);
-            wave.nativeSurfaceDestroyed();
-            wave.nativeDestroy();
+            Frames.returns("nativeStopAnimation", () -> Natives.stopAnimation(wave));
+            Natives.surfaceDestroyed(wave);
+            Natives.destroy(wave);
             assertEquals(surfacesBefore, GlCalls.liveSurfaces(), "EGL window surfaces left behind");
             assertEquals(contextsBefore, GlCalls.liveContexts(), "EGL contexts left behind");
         } finally {

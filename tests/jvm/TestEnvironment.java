@@ -27,7 +27,7 @@ final class TestEnvironment {
         X11Window.load(property("luwave.hostLibrary"));
         LuWaveJniWrapper.load(property("luwave.library"));
         awaitXServer();
-        LuWaveJniWrapper.nativeInitializeEgl();
+        Natives.initializeEgl();
         loaded = true;
     }
 

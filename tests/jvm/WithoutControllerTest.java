@@ -26,14 +26,14 @@ class WithoutControllerTest {
     enum NoController {
         NEVER_CREATED(wave -> {}),
         DESTROYED(wave -> {
-            wave.nativeCreate(0);
-            wave.nativeDestroy();
+            Natives.create(wave, 0);
+            Natives.destroy(wave);
         }),
         // A handle that was valid once: the registry must not hand its controller out again.
         STALE_HANDLE(wave -> {
-            wave.nativeCreate(0);
+            Natives.create(wave, 0);
             int handle = wave.mPointer;
-            wave.nativeDestroy();
+            Natives.destroy(wave);
             wave.mPointer = handle;
         }),
         FORGED_SMALL(wave -> wave.mPointer = 12345),
@@ -69,19 +69,19 @@ class WithoutControllerTest {
     private Map<String, Consumer<LuWaveJniWrapper>> instanceNatives() {
         float[] colours = LiveScene.corners(LiveScene.CALM);
         Map<String, Consumer<LuWaveJniWrapper>> natives = new LinkedHashMap<>();
-        natives.put("nativeSurfaceCreated", wave -> wave.nativeSurfaceCreated(window.surface(1)));
-        natives.put("nativeSurfaceChanged", wave -> wave.nativeSurfaceChanged(window.surface(1), 1, SIZE, SIZE));
-        natives.put("nativeSetCornerColors", wave -> wave.nativeSetCornerColors(colours, LiveScene.WHITE));
-        natives.put("nativeSetCornerColors(null, null)", wave -> wave.nativeSetCornerColors(null, null));
-        natives.put("nativeSetWaveType", wave -> wave.nativeSetWaveType(1));
-        natives.put("nativeStartAnimation", LuWaveJniWrapper::nativeStartAnimation);
-        natives.put("nativeGenerateRipple", wave -> wave.nativeGenerateRipple(1.0f, 1.0f));
-        natives.put("nativeSetRippleMode", wave -> wave.nativeSetRippleMode(0));
-        natives.put("nativeSetWaveOffset", wave -> wave.nativeSetWaveOffset(0.5f));
-        natives.put("nativeSetRippleIntensity", wave -> wave.nativeSetRippleIntensity(0.5f));
-        natives.put("nativeStopAnimation", LuWaveJniWrapper::nativeStopAnimation);
-        natives.put("nativeSurfaceDestroyed", LuWaveJniWrapper::nativeSurfaceDestroyed);
-        natives.put("nativeDestroy", LuWaveJniWrapper::nativeDestroy);
+        natives.put("nativeSurfaceCreated", wave -> Natives.surfaceCreated(wave, window.surface(1)));
+        natives.put("nativeSurfaceChanged", wave -> Natives.surfaceChanged(wave, window.surface(1), 1, SIZE, SIZE));
+        natives.put("nativeSetCornerColors", wave -> Natives.setCornerColors(wave, colours, LiveScene.WHITE));
+        natives.put("nativeSetCornerColors(null, null)", wave -> Natives.setCornerColors(wave, null, null));
+        natives.put("nativeSetWaveType", wave -> Natives.setWaveType(wave, 1));
+        natives.put("nativeStartAnimation", Natives::startAnimation);
+        natives.put("nativeGenerateRipple", wave -> Natives.generateRipple(wave, 1.0f, 1.0f));
+        natives.put("nativeSetRippleMode", wave -> Natives.setRippleMode(wave, 0));
+        natives.put("nativeSetWaveOffset", wave -> Natives.setWaveOffset(wave, 0.5f));
+        natives.put("nativeSetRippleIntensity", wave -> Natives.setRippleIntensity(wave, 0.5f));
+        natives.put("nativeStopAnimation", Natives::stopAnimation);
+        natives.put("nativeSurfaceDestroyed", Natives::surfaceDestroyed);
+        natives.put("nativeDestroy", Natives::destroy);
         return natives;
     }
 

@@ -30,12 +30,12 @@ import android.view.Surface;
  *       {@link #destroy()}; {@link #terminateEgl()} when the process needs no
  *       more pictures.</li>
  * </ol>
- * Stop the animation before {@code surfaceChanged}, {@code surfaceDestroyed},
- * {@code setWaveType} and {@code destroy}: these need the GL context, which the
- * animation thread holds while it runs. {@code surfaceDestroyed},
- * {@code setWaveType} and {@code destroy} stop a running animation themselves
- * ({@code setWaveType} restarts it afterwards), but {@code surfaceChanged}
- * during an animation is ignored.
+ * The surface calls, {@code setWaveType} and {@code destroy} need the GL
+ * context, which the animation thread holds while it runs. The methods of this
+ * class therefore stop a running animation around them: {@code surfaceChanged}
+ * and {@code setWaveType} restart it afterwards, {@code surfaceDestroyed} and
+ * {@code destroy} leave it stopped. Lifecycle methods of one object are
+ * serialised, so they may come from any thread.
  *
  * <p>Every instance method does nothing before {@link #create(int)} and after
  * {@link #destroy()}.
@@ -65,6 +65,11 @@ public final class LuWaveJniWrapper {
      */
     int mPointer;
 
+    /** Serialises the lifecycle methods and guards {@link #animating}. */
+    private final Object lifecycle = new Object();
+    /** Whether the caller wants the animation running: set by start, cleared by stop. */
+    private boolean animating;
+
     /**
      * Loads one of the two native libraries (hosts without {@code loadLibrary} paths).
      *
@@ -79,7 +84,13 @@ public final class LuWaveJniWrapper {
         nativeInitializeEgl();
     }
 
-    /** Closes the EGL display; a second call does nothing. Destroy every surface first. */
+    /**
+     * Closes the EGL display; a second call does nothing. Surfaces and GL
+     * contexts cannot outlive the display, so every picture that still has one
+     * stops its animation and releases them first, as in
+     * {@link #surfaceDestroyed()}; after {@link #initializeEgl()} its next
+     * {@link #surfaceChanged} starts afresh.
+     */
     public static void terminateEgl() {
         nativeTerminateEgl();
     }
@@ -94,7 +105,13 @@ public final class LuWaveJniWrapper {
      *     renderer, any other value for the first
      */
     public void create(int waveType) {
-        nativeCreate(waveType);
+        synchronized (lifecycle) {
+            int before = mPointer;
+            nativeCreate(waveType);
+            if (mPointer != before) {
+                animating = false;  // a new picture, which has not been started
+            }
+        }
     }
 
     /**
@@ -102,7 +119,10 @@ public final class LuWaveJniWrapper {
      * native picture. A second call does nothing.
      */
     public void destroy() {
-        nativeDestroy();
+        synchronized (lifecycle) {
+            stopAnimation();
+            nativeDestroy();
+        }
     }
 
     /**
@@ -119,7 +139,8 @@ public final class LuWaveJniWrapper {
      * after {@link #surfaceDestroyed()}) and sizes it. Later calls resize only
      * and keep drawing on the first surface. A changed size clears the screen to
      * black until the next frame. A size of zero or less, or a surface without a
-     * window, is ignored. Stop the animation first.
+     * window, is ignored. A running animation is stopped for the change and
+     * restarted afterwards.
      *
      * @param surface the surface to draw on
      * @param format the surface's window format ({@code PixelFormat.RGBA_8888}
@@ -129,12 +150,17 @@ public final class LuWaveJniWrapper {
      * @param height surface height in pixels
      */
     public void surfaceChanged(Surface surface, int format, int width, int height) {
-        nativeSurfaceChanged(surface, format, width, height);
+        synchronized (lifecycle) {
+            whileStopped(() -> nativeSurfaceChanged(surface, format, width, height));
+        }
     }
 
     /** Stops the animation, releases the GL objects, surface and context. A later {@link #surfaceChanged} starts afresh. */
     public void surfaceDestroyed() {
-        nativeSurfaceDestroyed();
+        synchronized (lifecycle) {
+            stopAnimation();
+            nativeSurfaceDestroyed();
+        }
     }
 
     /**
@@ -142,12 +168,18 @@ public final class LuWaveJniWrapper {
      * runs, and the thread ends at once when there is no surface yet.
      */
     public void startAnimation() {
-        nativeStartAnimation();
+        synchronized (lifecycle) {
+            animating = true;
+            nativeStartAnimation();
+        }
     }
 
     /** Stops the animation; returns after the last frame is finished and the GL context released. */
     public void stopAnimation() {
-        nativeStopAnimation();
+        synchronized (lifecycle) {
+            animating = false;
+            nativeStopAnimation();
+        }
     }
 
     /**
@@ -195,7 +227,9 @@ public final class LuWaveJniWrapper {
      *     renderer, any other value for the first
      */
     public void setWaveType(int waveType) {
-        nativeSetWaveType(waveType);
+        synchronized (lifecycle) {
+            whileStopped(() -> nativeSetWaveType(waveType));
+        }
     }
 
     /**
@@ -219,35 +253,50 @@ public final class LuWaveJniWrapper {
         nativeSetRippleIntensity(intensity);
     }
 
+    /** Runs a change that needs the GL context with the animation stopped, then restarts it if it ran. */
+    private void whileStopped(Runnable change) {
+        if (animating) {
+            nativeStopAnimation();
+        }
+        try {
+            change.run();
+        } finally {
+            if (animating) {
+                nativeStartAnimation();
+            }
+        }
+    }
+
     // The fifteen natives, registered by the library's JNI_OnLoad. Names,
-    // signatures and static/instance kinds are fixed by the native side.
-    native void nativeCreate(int waveType);
+    // signatures and static/instance kinds are fixed by the native side. They
+    // are private: the public methods above keep the call order.
+    private native void nativeCreate(int waveType);
 
-    native void nativeDestroy();
+    private native void nativeDestroy();
 
-    static native void nativeInitializeEgl();
+    private static native void nativeInitializeEgl();
 
-    static native void nativeTerminateEgl();
+    private static native void nativeTerminateEgl();
 
-    native void nativeSurfaceCreated(Surface surface);
+    private native void nativeSurfaceCreated(Surface surface);
 
-    native void nativeSurfaceDestroyed();
+    private native void nativeSurfaceDestroyed();
 
-    native void nativeSurfaceChanged(Surface surface, int format, int width, int height);
+    private native void nativeSurfaceChanged(Surface surface, int format, int width, int height);
 
-    native void nativeStartAnimation();
+    private native void nativeStartAnimation();
 
-    native void nativeStopAnimation();
+    private native void nativeStopAnimation();
 
-    native void nativeGenerateRipple(float speedImpulse, float amplitudeImpulse);
+    private native void nativeGenerateRipple(float speedImpulse, float amplitudeImpulse);
 
-    native void nativeSetRippleMode(int mode);
+    private native void nativeSetRippleMode(int mode);
 
-    native void nativeSetCornerColors(float[] colors, float[] mixColor);
+    private native void nativeSetCornerColors(float[] colors, float[] mixColor);
 
-    native void nativeSetWaveType(int waveType);
+    private native void nativeSetWaveType(int waveType);
 
-    native void nativeSetWaveOffset(float offset);
+    private native void nativeSetWaveOffset(float offset);
 
-    native void nativeSetRippleIntensity(float intensity);
+    private native void nativeSetRippleIntensity(float intensity);
 }
