@@ -18,6 +18,18 @@ final class GlCalls {
     /** Successful calls of an EGL/GLES function counted by gl_calls.cpp; -1 for a function it does not count. */
     static native long count(String function);
 
+    /**
+     * GL objects of one kind ("texture", "program", "shader", "framebuffer")
+     * that the library created and has not deleted, over all contexts; -1 for
+     * an unknown kind.
+     */
+    static native long liveObjects(String kind);
+
+    /** Live textures, programs and framebuffers together, as "textures/programs/framebuffers" for messages. */
+    static String liveObjectSummary() {
+        return liveObjects("texture") + "/" + liveObjects("program") + "/" + liveObjects("framebuffer");
+    }
+
     /** The EGL error of the last eglCreateWindowSurface that failed (EGL_SUCCESS 0x3000 if none did). */
     static native int lastWindowSurfaceError();
 

@@ -8,7 +8,7 @@ import com.brackenfield.android.luwave.host.X11Window;
  * A wave controller attached to a real X11 window, with uniform corner colours
  * so that any light the waves add stands out: the state of "a live surface".
  * Closing it follows the documented end order and checks that every EGL
- * surface and context of the scene was released.
+ * surface and context, and every GL object, of the scene was released.
  */
 final class LiveScene implements AutoCloseable {
     /** Uniform corner colour: dark enough that bands and lines visibly add light. */
@@ -22,6 +22,7 @@ final class LiveScene implements AutoCloseable {
     final LuWaveJniWrapper wave = new LuWaveJniWrapper();
     private final long surfacesBefore = GlCalls.liveSurfaces();
     private final long contextsBefore = GlCalls.liveContexts();
+    private final String objectsBefore = GlCalls.liveObjectSummary();
 
     /** Creates the controller (wave type 0) on a marker-filled window and attaches it with window format 1. */
     LiveScene(int slot, int width, int height) {
@@ -60,6 +61,7 @@ final class LiveScene implements AutoCloseable {
             Natives.destroy(wave);
             assertEquals(surfacesBefore, GlCalls.liveSurfaces(), "EGL window surfaces left behind");
             assertEquals(contextsBefore, GlCalls.liveContexts(), "EGL contexts left behind");
+            assertEquals(objectsBefore, GlCalls.liveObjectSummary(), "GL textures/programs/framebuffers left behind");
         } finally {
             window.close();
         }

@@ -3,6 +3,10 @@
 // calls that the wave library really issues and forwards them unchanged, so a
 // test can see what no pixel shows: a repaint with unchanged colours, an EGL
 // surface or context that was released, a renderer that was terminated.
+// It also keeps the GL objects (textures, programs, shaders, framebuffers)
+// that the library created and has not deleted, per context, so a test can
+// see a leak: an object dies with its context, but the library must delete
+// its own.
 // The Java side reads the counts through GlCalls.count(name).
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
@@ -11,6 +15,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -26,6 +33,35 @@ Counter gCounters[] = {
     {"glDeleteFramebuffers"},    {"eglCreateWindowSurfaceFailed"},
 };
 std::atomic<long> gLastWindowSurfaceError{EGL_SUCCESS};
+
+// Live GL objects the library created: (kind, context, name).
+enum class Kind { kTexture, kProgram, kShader, kFramebuffer };
+const char* const kKindNames[] = {"texture", "program", "shader", "framebuffer"};
+
+class LiveObjects {
+public:
+    void created(Kind kind, GLuint name) {
+        if (name == 0) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        objects_.emplace(kind, eglGetCurrentContext(), name);
+    }
+    void deleted(Kind kind, GLuint name) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        objects_.erase({kind, eglGetCurrentContext(), name});
+    }
+    long count(Kind kind) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        long result = 0;
+        for (const auto& object : objects_) result += std::get<0>(object) == kind ? 1 : 0;
+        return result;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::set<std::tuple<Kind, EGLContext, GLuint>> objects_;
+};
+
+LiveObjects gLive;
 
 void bump(const char* name) {
     for (Counter& counter : gCounters) {
@@ -94,7 +130,52 @@ void glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, 
 void glDeleteFramebuffers(GLsizei count, const GLuint* names) {
     static const auto forward = real<decltype(&glDeleteFramebuffers)>("glDeleteFramebuffers");
     bump("glDeleteFramebuffers");
+    for (GLsizei i = 0; i < count; ++i) gLive.deleted(Kind::kFramebuffer, names[i]);
     forward(count, names);
+}
+
+void glGenFramebuffers(GLsizei count, GLuint* names) {
+    static const auto forward = real<decltype(&glGenFramebuffers)>("glGenFramebuffers");
+    forward(count, names);
+    for (GLsizei i = 0; i < count; ++i) gLive.created(Kind::kFramebuffer, names[i]);
+}
+
+void glGenTextures(GLsizei count, GLuint* names) {
+    static const auto forward = real<decltype(&glGenTextures)>("glGenTextures");
+    forward(count, names);
+    for (GLsizei i = 0; i < count; ++i) gLive.created(Kind::kTexture, names[i]);
+}
+
+void glDeleteTextures(GLsizei count, const GLuint* names) {
+    static const auto forward = real<decltype(&glDeleteTextures)>("glDeleteTextures");
+    for (GLsizei i = 0; i < count; ++i) gLive.deleted(Kind::kTexture, names[i]);
+    forward(count, names);
+}
+
+GLuint glCreateProgram() {
+    static const auto forward = real<decltype(&glCreateProgram)>("glCreateProgram");
+    const GLuint program = forward();
+    gLive.created(Kind::kProgram, program);
+    return program;
+}
+
+void glDeleteProgram(GLuint program) {
+    static const auto forward = real<decltype(&glDeleteProgram)>("glDeleteProgram");
+    gLive.deleted(Kind::kProgram, program);
+    forward(program);
+}
+
+GLuint glCreateShader(GLenum type) {
+    static const auto forward = real<decltype(&glCreateShader)>("glCreateShader");
+    const GLuint shader = forward(type);
+    gLive.created(Kind::kShader, shader);
+    return shader;
+}
+
+void glDeleteShader(GLuint shader) {
+    static const auto forward = real<decltype(&glDeleteShader)>("glDeleteShader");
+    gLive.deleted(Kind::kShader, shader);
+    forward(shader);
 }
 
 }  // extern "C"
@@ -113,6 +194,18 @@ jlong count(JNIEnv* env, jclass, jstring name) {
     return result;
 }
 
+// -1 for an unknown kind.
+jlong liveObjects(JNIEnv* env, jclass, jstring kind) {
+    const char* chars = env->GetStringUTFChars(kind, nullptr);
+    if (chars == nullptr) return -1;
+    jlong result = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (std::strcmp(kKindNames[i], chars) == 0) result = gLive.count(static_cast<Kind>(i));
+    }
+    env->ReleaseStringUTFChars(kind, chars);
+    return result;
+}
+
 jint lastWindowSurfaceError(JNIEnv*, jclass) { return static_cast<jint>(gLastWindowSurfaceError.load()); }
 
 // True when the process resolves EGL through this library, that is when it
@@ -128,6 +221,7 @@ void* fn(Function function) {
 
 const JNINativeMethod kMethods[] = {
     {const_cast<char*>("count"), const_cast<char*>("(Ljava/lang/String;)J"), fn(count)},
+    {const_cast<char*>("liveObjects"), const_cast<char*>("(Ljava/lang/String;)J"), fn(liveObjects)},
     {const_cast<char*>("lastWindowSurfaceError"), const_cast<char*>("()I"), fn(lastWindowSurfaceError)},
     {const_cast<char*>("active"), const_cast<char*>("()Z"), fn(active)},
 };
