@@ -10,19 +10,32 @@ constexpr double kTwoPi = 6.283185307179586;
 
 void Oscillator::advance(float s) {
     phase = phase + s * speed;
-    // One turn at a time, rounding back to float after each. A turn that no
-    // longer changes the float (|phase| beyond ~1e8, or infinite) would loop
-    // forever, so the wrap gives up there; ordinary phases are unaffected.
+    // A speed that overflowed: start the turn again rather than let sin(inf)
+    // blank the waves for good.
+    if (!std::isfinite(phase)) {
+        phase = 0.0f;
+        return;
+    }
+    // One turn at a time, rounding back to float after each. Beyond ~1e8 a
+    // turn no longer changes the float; such a phase is reduced at once, so
+    // that the waves move again when the speed is back to normal. Ordinary
+    // phases never get there.
     double wide = phase;
     while (wide > kTwoPi) {
         const float next = static_cast<float>(wide - kTwoPi);
-        if (next == phase) break;
+        if (next == phase) {
+            phase = static_cast<float>(std::fmod(wide, kTwoPi));
+            return;
+        }
         phase = next;
         wide = phase;
     }
     while (wide < -kTwoPi) {
         const float next = static_cast<float>(wide + kTwoPi);
-        if (next == phase) break;
+        if (next == phase) {
+            phase = static_cast<float>(std::fmod(wide, kTwoPi));
+            return;
+        }
         phase = next;
         wide = phase;
     }

@@ -53,13 +53,24 @@ TEST(Oscillator, LargePhasesComeBackWithinOneCallRoundingEachTurn) {
     EXPECT_LE(std::fabs(o.phase), 6.2831855f);
 }
 
-TEST(Oscillator, HugeOrInfinitePhasesDoNotHangTheWrap) {
-    for (const float speed : {1e12f, std::numeric_limits<float>::infinity(), -1e30f}) {
+TEST(Oscillator, HugeOrInfinitePhasesAreBroughtBackIntoOneTurn) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float speed : {1e12f, -1e30f, 3e38f, inf, -inf}) {
         Oscillator o;
         o.speed = speed;
-        o.advance(1.0f);  // returns: a turn that no longer changes the float ends the wrap
-        EXPECT_FALSE(std::isfinite(o.phase) && std::fabs(o.phase) <= 6.2831855f) << speed;
+        o.advance(10.0f);  // returns, with the phase within one turn
+        EXPECT_TRUE(std::isfinite(o.phase)) << speed;
+        EXPECT_LE(std::fabs(o.phase), 6.2831855f) << speed;
+        // Back at a normal speed the phase moves again.
+        o.speed = 1.0f;
+        const float before = o.phase;
+        o.advance(0.5f);
+        EXPECT_NE(o.phase, before) << speed;
     }
+    Oscillator o;  // 1e12 - 2pi rounds back to 1e12: reduced by the exact remainder
+    o.speed = 1e12f;
+    o.advance(1.0f);
+    EXPECT_EQ(o.phase, static_cast<float>(std::fmod(static_cast<double>(1e12f), 6.283185307179586)));
 }
 
 TEST(FloatHelpers, ClampTestsTheLowerBoundFirstAndPassesNaN) {

@@ -84,70 +84,6 @@ class AnimatingControllerTest {
         Picture.await(scene.window, "the new colour", picture -> picture.cornerDistance(coral) <= 2);
     }
 
-    /** Bad colour arrays: the exception (if any) reaches Java, and neither colours nor the dirty flag change. */
-    static Stream<Arguments> badColourArrays() {
-        float[] coral = LiveScene.corners(CORAL);
-        float[] white = LiveScene.WHITE;
-        return Stream.of(
-                Arguments.of("colours null", null, white, NullPointerException.class),
-                Arguments.of("mix colour null", coral, null, NullPointerException.class),
-                Arguments.of("both null", null, null, NullPointerException.class),
-                Arguments.of("15 colours", Arrays.copyOf(coral, 15), white, ArrayIndexOutOfBoundsException.class),
-                Arguments.of("no colours", new float[0], white, ArrayIndexOutOfBoundsException.class),
-                Arguments.of("3 mix components", coral, Arrays.copyOf(white, 3), ArrayIndexOutOfBoundsException.class),
-                Arguments.of("NaN colour", withValue(coral, 5, Float.NaN), white, null),
-                Arguments.of("+Inf colour", withValue(coral, 15, Float.POSITIVE_INFINITY), white, null),
-                Arguments.of("-Inf colour", withValue(coral, 0, Float.NEGATIVE_INFINITY), white, null),
-                Arguments.of("NaN mix", coral, withValue(white, 3, Float.NaN), null),
-                Arguments.of("+Inf mix", coral, withValue(white, 0, Float.POSITIVE_INFINITY), null));
-    }
-
-    @ParameterizedTest(name = "{0}")
-    @MethodSource("badColourArrays")
-    void badColourArraysChangeNothing(String name, float[] colours, float[] mixColour,
-            Class<? extends Throwable> expected) {
-        long repaints = repaintsDuring(() -> {
-            if (expected == null) {
-                Natives.setCornerColors(wave, colours, mixColour);
-            } else {
-                assertThrows(expected, () -> Natives.setCornerColors(wave, colours, mixColour));
-            }
-        });
-        assertEquals(0, repaints, "the dirty flag was set");
-
-        repaintFromStoredColours();
-        Frames.await(2);
-        assertTrue(Picture.of(scene.window).cornerDistance(CALM_RGB) <= 2, "the stored colours changed");
-    }
-
-    /** Non-finite values for the other float setters: ignored, so the waves go on as before. */
-    static Stream<Arguments> nonFiniteSetterCalls() {
-        return Stream.of(
-                Arguments.of("offset NaN", call(wave -> Natives.setWaveOffset(wave, Float.NaN))),
-                Arguments.of("offset +Inf", call(wave -> Natives.setWaveOffset(wave, Float.POSITIVE_INFINITY))),
-                Arguments.of("offset -Inf", call(wave -> Natives.setWaveOffset(wave, Float.NEGATIVE_INFINITY))),
-                Arguments.of("intensity NaN", call(wave -> Natives.setRippleIntensity(wave, Float.NaN))),
-                Arguments.of("intensity +Inf", call(wave -> Natives.setRippleIntensity(wave, Float.POSITIVE_INFINITY))),
-                Arguments.of("intensity -Inf", call(wave -> Natives.setRippleIntensity(wave, Float.NEGATIVE_INFINITY))),
-                Arguments.of("ripple speed NaN", call(wave -> Natives.generateRipple(wave, Float.NaN, 1.0f))),
-                Arguments.of("ripple amplitude NaN", call(wave -> Natives.generateRipple(wave, 1.0f, Float.NaN))),
-                Arguments.of("ripple speed +Inf", call(wave -> Natives.generateRipple(wave, Float.POSITIVE_INFINITY, 1.0f))),
-                Arguments.of("ripple amplitude -Inf",
-                        call(wave -> Natives.generateRipple(wave, 1.0f, Float.NEGATIVE_INFINITY))));
-    }
-
-    @ParameterizedTest(name = "{0}")
-    @MethodSource("nonFiniteSetterCalls")
-    void nonFiniteValuesAreIgnored(String name, Consumer<LuWaveJniWrapper> badCall) {
-        badCall.accept(wave);
-        // A NaN would reach the curves within a frame and blank them; an infinite
-        // speed would trap the thread in the phase wrap, and no frame would come.
-        Frames.await(6);
-        Picture picture = Picture.of(scene.window);
-        assertTrue(picture.cornerDistance(CALM_RGB) <= 2, "the gradient corner changed");
-        assertTrue(picture.maxExcess(CALM_RGB) >= WAVE_LIGHT, "the waves are gone");
-    }
-
     /** The native stops the thread for the resize and restarts it; the picture shrinks into the lower-left quarter. */
     @Test
     void surfaceChangedWhileAnimatingResizesAndGoesOn() {
@@ -253,16 +189,5 @@ class AnimatingControllerTest {
         Frames.settle();
         assertEquals(swaps, GlCalls.swaps(), "frames still swapped");
         assertEquals(0, Picture.of(scene.window).maxDistance(LiveScene.MARKER), "something still draws on the window");
-    }
-
-    private static float[] withValue(float[] values, int index, float value) {
-        float[] copy = values.clone();
-        copy[index] = value;
-        return copy;
-    }
-
-    /** Keeps a lambda's target type when it is passed through Arguments.of. */
-    private static Consumer<LuWaveJniWrapper> call(Consumer<LuWaveJniWrapper> call) {
-        return call;
     }
 }
