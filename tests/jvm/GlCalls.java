@@ -30,6 +30,15 @@ final class GlCalls {
         return liveObjects("texture") + "/" + liveObjects("program") + "/" + liveObjects("framebuffer");
     }
 
+    /**
+     * Periods between successive swaps of each window surface since the last
+     * reset: element i counts periods of i/10 to (i+1)/10 ms; the last element
+     * counts everything from 1 s on.
+     */
+    static native long[] framePeriodHistogram();
+
+    static native void resetFramePeriods();
+
     /** The EGL error of the last eglCreateWindowSurface that failed (EGL_SUCCESS 0x3000 if none did). */
     static native int lastWindowSurfaceError();
 

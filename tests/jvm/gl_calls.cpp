@@ -13,8 +13,12 @@
 #include <dlfcn.h>
 #include <jni.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <tuple>
@@ -62,6 +66,46 @@ private:
 };
 
 LiveObjects gLive;
+
+// Time between successive swaps of each window surface, in 0.1 ms bins up to
+// 1 s (the last bin holds anything longer), for the soak run's percentiles.
+class FramePeriods {
+public:
+    static constexpr int kBins = 10001;
+
+    void swapped(EGLSurface surface) {
+        const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto [it, first] = lastSwap_.try_emplace(surface, now);
+        if (first) return;
+        const int64_t period = now - it->second;
+        it->second = now;
+        const int64_t bin = period / 100000;
+        ++histogram_[static_cast<size_t>(bin < kBins ? bin : kBins - 1)];
+    }
+    void forget(EGLSurface surface) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastSwap_.erase(surface);
+    }
+    void reset() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        histogram_.fill(0);
+        lastSwap_.clear();
+    }
+    std::array<long, kBins> histogram() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return histogram_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<EGLSurface, int64_t> lastSwap_;
+    std::array<long, kBins> histogram_{};
+};
+
+FramePeriods gPeriods;
 
 void bump(const char* name) {
     for (Counter& counter : gCounters) {
@@ -111,13 +155,17 @@ EGLBoolean eglDestroySurface(EGLDisplay display, EGLSurface surface) {
     static const auto forward = real<decltype(&eglDestroySurface)>("eglDestroySurface");
     const EGLBoolean ok = forward(display, surface);
     if (ok) bump("eglDestroySurface");
+    gPeriods.forget(surface);
     return ok;
 }
 
 EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
     static const auto forward = real<decltype(&eglSwapBuffers)>("eglSwapBuffers");
     const EGLBoolean ok = forward(display, surface);
-    if (ok) bump("eglSwapBuffers");
+    if (ok) {
+        bump("eglSwapBuffers");
+        gPeriods.swapped(surface);
+    }
     return ok;
 }
 
@@ -206,6 +254,17 @@ jlong liveObjects(JNIEnv* env, jclass, jstring kind) {
     return result;
 }
 
+jlongArray framePeriodHistogram(JNIEnv* env, jclass) {
+    const std::array<long, FramePeriods::kBins> histogram = gPeriods.histogram();
+    jlong values[FramePeriods::kBins];
+    for (int i = 0; i < FramePeriods::kBins; ++i) values[i] = histogram[static_cast<size_t>(i)];
+    jlongArray result = env->NewLongArray(FramePeriods::kBins);
+    if (result != nullptr) env->SetLongArrayRegion(result, 0, FramePeriods::kBins, values);
+    return result;
+}
+
+void resetFramePeriods(JNIEnv*, jclass) { gPeriods.reset(); }
+
 jint lastWindowSurfaceError(JNIEnv*, jclass) { return static_cast<jint>(gLastWindowSurfaceError.load()); }
 
 // True when the process resolves EGL through this library, that is when it
@@ -222,6 +281,8 @@ void* fn(Function function) {
 const JNINativeMethod kMethods[] = {
     {const_cast<char*>("count"), const_cast<char*>("(Ljava/lang/String;)J"), fn(count)},
     {const_cast<char*>("liveObjects"), const_cast<char*>("(Ljava/lang/String;)J"), fn(liveObjects)},
+    {const_cast<char*>("framePeriodHistogram"), const_cast<char*>("()[J"), fn(framePeriodHistogram)},
+    {const_cast<char*>("resetFramePeriods"), const_cast<char*>("()V"), fn(resetFramePeriods)},
     {const_cast<char*>("lastWindowSurfaceError"), const_cast<char*>("()I"), fn(lastWindowSurfaceError)},
     {const_cast<char*>("active"), const_cast<char*>("()Z"), fn(active)},
 };
