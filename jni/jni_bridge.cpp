@@ -21,6 +21,10 @@ constexpr const char* kClassPathName = "com/brackenfield/android/luwave/LuWaveJn
 struct Bridge {
     jfieldID pointerField = nullptr;  // LuWaveJniWrapper.mPointer, int
     HandleRegistry<LuWave> controllers;
+    // Held from reading mPointer to writing it in nativeCreate/nativeDestroy,
+    // so that two threads creating or destroying through one wrapper cannot
+    // lose a controller between them.
+    std::mutex pointerFieldMutex;
 };
 
 Bridge& bridge() {
@@ -58,21 +62,30 @@ bool allFinite(const float* values, int count) {
 }
 
 void create(JNIEnv* env, jobject object, jint type) {
-    const jint oldHandle = env->GetIntField(object, bridge().pointerField);
-    if constexpr (kVelaLibrary) {
-        if (bridge().controllers.find(oldHandle)) return;  // keeps the first controller
-    } else if (std::shared_ptr<LuWave> old = bridge().controllers.remove(oldHandle)) {
-        shutDown(old);  // replaced, so stop and release it rather than leak it
+    std::shared_ptr<LuWave> replaced;
+    {
+        std::lock_guard<std::mutex> lock(bridge().pointerFieldMutex);
+        const jint oldHandle = env->GetIntField(object, bridge().pointerField);
+        if constexpr (kVelaLibrary) {
+            if (bridge().controllers.find(oldHandle)) return;  // keeps the first controller
+        } else {
+            replaced = bridge().controllers.remove(oldHandle);
+        }
+        auto wave = std::make_shared<LuWave>();
+        wave->setWaveType(type);
+        env->SetIntField(object, bridge().pointerField, bridge().controllers.add(std::move(wave)));
     }
-    auto wave = std::make_shared<LuWave>();
-    wave->setWaveType(type);
-    env->SetIntField(object, bridge().pointerField, bridge().controllers.add(std::move(wave)));
+    if (replaced) shutDown(replaced);  // stop and release it rather than leak it
 }
 
 void destroy(JNIEnv* env, jobject object) {
-    std::shared_ptr<LuWave> wave = bridge().controllers.remove(env->GetIntField(object, bridge().pointerField));
-    if (!wave) return;
-    env->SetIntField(object, bridge().pointerField, 0);
+    std::shared_ptr<LuWave> wave;
+    {
+        std::lock_guard<std::mutex> lock(bridge().pointerFieldMutex);
+        wave = bridge().controllers.remove(env->GetIntField(object, bridge().pointerField));
+        if (!wave) return;
+        env->SetIntField(object, bridge().pointerField, 0);
+    }
     shutDown(wave);
 }
 
