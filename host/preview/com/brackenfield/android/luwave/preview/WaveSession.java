@@ -5,8 +5,9 @@ import com.brackenfield.android.luwave.LuWaveJniWrapper;
 
 /**
  * One wave picture driven the way an Android live-wallpaper engine drives the
- * wrapper: create; surfaceChanged, settings, start; stop before every surface
- * or wave-type change; at the end stop, surfaceDestroyed, destroy.
+ * wrapper: create; surfaceChanged, settings, start; at the end
+ * surfaceDestroyed, destroy. The wrapper stops and restarts the animation
+ * around surface and wave-type changes itself.
  *
  * <p>The library must be loaded and {@link LuWaveJniWrapper#initializeEgl()}
  * called first. Use a session from one thread.
@@ -18,7 +19,6 @@ final class WaveSession implements AutoCloseable {
     private final LuWaveJniWrapper wave = new LuWaveJniWrapper();
     private final Look look;
     private boolean attached;
-    private boolean animating;
     private boolean closed;
 
     WaveSession(Look look) {
@@ -33,7 +33,6 @@ final class WaveSession implements AutoCloseable {
      * surface it got.
      */
     void attach(Surface surface, int width, int height) {
-        stop();
         boolean fresh = !attached;
         wave.surfaceChanged(surface, FORMAT_RGBA_8888, width, height);
         attached = true;
@@ -42,12 +41,11 @@ final class WaveSession implements AutoCloseable {
             // ripple state and calm levels: hand every setting over again.
             applyLook();
         }
-        start();
+        wave.startAnimation();  // does nothing while it runs
     }
 
     /** Stops drawing and releases the surface, as when Android destroys it. */
     void detach() {
-        stop();
         if (attached) {
             wave.surfaceDestroyed();
             attached = false;
@@ -56,21 +54,18 @@ final class WaveSession implements AutoCloseable {
 
     /** Stops the animation; returns once the last frame is finished (it stays on screen). */
     void stop() {
-        if (animating) {
-            wave.stopAnimation();
-            animating = false;
-        }
+        wave.stopAnimation();
     }
 
     /** Replaces the renderer; the new one starts with defaults, so the settings go in again. */
     void setWaveType(int waveType) {
-        boolean wasAnimating = animating;
-        stop();
         look.waveType = waveType;
+        // Stopped across the switch, so that no frame shows the new renderer's white defaults.
+        wave.stopAnimation();
         wave.setWaveType(waveType);
         applyLook();
-        if (wasAnimating) {
-            start();
+        if (attached) {
+            wave.startAnimation();
         }
     }
 
@@ -102,13 +97,6 @@ final class WaveSession implements AutoCloseable {
         closed = true;
         detach();
         wave.destroy();
-    }
-
-    private void start() {
-        if (attached && !animating) {
-            wave.startAnimation();
-            animating = true;
-        }
     }
 
     private void applyLook() {
