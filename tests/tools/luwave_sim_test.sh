@@ -4,7 +4,7 @@
 # when events take effect. Usage: luwave_sim_test.sh path/to/luwave-sim
 set -u
 
-sim=$1
+binary=$1
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -14,12 +14,25 @@ fail() {
     failures=$((failures + 1))
 }
 
+# Runs luwave-sim. Its own exit statuses are 0 and 2; any other (a crash, or a
+# report in the sanitizer build, which may come at exit after all the output)
+# is written down in a file: many runs below sit in pipelines or command
+# substitutions, whose subshells would lose a count.
+sim() {
+    "$binary" "$@"
+    local status=$?
+    if [[ $status -ne 0 && $status -ne 2 ]]; then
+        echo "FAIL: [$*] exit status $status" >>"$work/crashes"
+    fi
+    return "$status"
+}
+
 # --- Bad arguments: each row is "argument the message must name | command line".
 base="--renderer original --size 4x4 --frames 1"
 while IFS='|' read -r named args; do
     [[ -z $named ]] && continue
     # shellcheck disable=SC2086  # the rows are word lists on purpose
-    "$sim" $args >"$work/out" 2>"$work/err"
+    sim $args >"$work/out" 2>"$work/err"
     status=$?
     if [[ $status -ne 2 ]]; then fail "[$args] exit status $status, expected 2"; fi
     if [[ -s $work/out ]]; then fail "[$args] wrote to stdout"; fi
@@ -70,7 +83,7 @@ EOF
 # --- Record format: per frame one R, then per wave line a B followed by exactly
 # its strip (S) and line (L) vertices, indices 0..count-1, 56 and 112 each.
 check_format() {  # renderer lines frames
-    "$sim" --renderer "$1" --size 480x800 --frames "$3" >"$work/fmt" 2>"$work/err" ||
+    sim --renderer "$1" --size 480x800 --frames "$3" >"$work/fmt" 2>"$work/err" ||
         { fail "$1: exit status $?: $(cat "$work/err")"; return; }
     awk -v lines="$2" -v frames="$3" -v name="$1" '
         function bad(msg) { print "FAIL: " name " line " NR ": " msg ": " $0; errors++ }
@@ -97,12 +110,12 @@ check_format vela 8 2
 check_format velawp 8 2
 
 # No frames: nothing printed, success.
-out=$("$sim" --renderer original --size 480x800 --frames 0) || fail "--frames 0 failed"
+out=$(sim --renderer original --size 480x800 --frames 0) || fail "--frames 0 failed"
 [[ -z $out ]] || fail "--frames 0 printed something"
 
 # --every K prints frames K, 2K, ... and each is the same as in a full run.
-"$sim" --renderer original --size 480x800 --frames 5 >"$work/all"
-"$sim" --renderer original --size 480x800 --frames 5 --every 2 >"$work/every"
+sim --renderer original --size 480x800 --frames 5 >"$work/all"
+sim --renderer original --size 480x800 --frames 5 --every 2 >"$work/every"
 [[ $(grep '^R' "$work/every" | cut -d' ' -f2 | tr '\n' ' ') == "2 4 " ]] || fail "--every 2 printed other frames"
 awk '$2 == 2 || $2 == 4' "$work/all" | cmp -s - "$work/every" || fail "--every 2 frames differ from the full run"
 
@@ -112,7 +125,7 @@ awk '$2 == 2 || $2 == 4' "$work/all" | cmp -s - "$work/every" || fail "--every 2
 r_line() {  # frame, then the command line
     local frame=$1
     shift
-    "$sim" "$@" | awk -v f="$frame" '$1 == "R" && $2 == f'
+    sim "$@" | awk -v f="$frame" '$1 == "R" && $2 == f'
 }
 # Calm start: targets 30, 30, 3, 2 relax towards rests 5, 11, 1, 1; the
 # targets 29.90234375 and 29.92578125 print rounded to nine digits.
@@ -139,17 +152,21 @@ run=(--renderer original --size 480x800 --frames 2 --event 1:ripple:1:0.5)
 
 # --- Geometry events. The size changes only the geometry, never the oscillators,
 # so a switch to 800x480 after frame 2 gives the same frame 3 as 800x480 throughout.
-"$sim" --renderer original --size 480x800 --frames 3 --event 2:size:800x480 | awk '$2 == 3' >"$work/switched"
-"$sim" --renderer original --size 800x480 --frames 3 | awk '$2 == 3' >"$work/wide"
+sim --renderer original --size 480x800 --frames 3 --event 2:size:800x480 | awk '$2 == 3' >"$work/switched"
+sim --renderer original --size 800x480 --frames 3 | awk '$2 == 3' >"$work/wide"
 cmp -s "$work/switched" "$work/wide" || fail "size event: frame 3 differs from a run at that size"
 # An offset moves the curve vertices but neither the bounds nor the bottom edge.
-"$sim" --renderer original --size 480x800 --frames 1 >"$work/flat"
-"$sim" --renderer original --size 480x800 --frames 1 --event 0:offset:0.25 >"$work/raised"
+sim --renderer original --size 480x800 --frames 1 >"$work/flat"
+sim --renderer original --size 480x800 --frames 1 --event 0:offset:0.25 >"$work/raised"
 cmp -s <(grep '^B' "$work/flat") <(grep '^B' "$work/raised") || fail "offset changed the bounds"
 awk '$1 == "S" && $4 % 2 == 1 && ($6 != -1 || $8 != 0 || $9 != 0) { bad++ } END { exit bad > 0 }' "$work/raised" ||
     fail "offset moved a bottom strip vertex"
 cmp -s <(grep '^L' "$work/flat") <(grep '^L' "$work/raised") && fail "offset left the line vertices in place"
 
+if [[ -s $work/crashes ]]; then
+    cat "$work/crashes"
+    failures=$((failures + $(wc -l <"$work/crashes")))
+fi
 if [[ $failures -ne 0 ]]; then
     echo "$failures check(s) failed"
     exit 1
