@@ -4,12 +4,7 @@
 
 namespace luwave {
 
-namespace {
-constexpr double kTwoPi = 6.283185307179586;
-}
-
-void Oscillator::advance(float s) {
-    phase = phase + s * speed;
+void Oscillator::wrap() {
     // One turn at a time, rounding back to float after each. A turn that no
     // longer changes the float (|phase| beyond ~1e8, or infinite) would loop
     // forever, so the wrap gives up there; ordinary phases are unaffected.
