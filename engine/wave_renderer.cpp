@@ -344,24 +344,24 @@ struct SampleWeights {
 };
 
 // One coordinate of the curves through 16 control values per lane, sampled in
-// order and widening the bounds sample by sample: samples[k][n] is sample n of
-// lane k. Segment s = 1..14 runs from the previous segment's end (c[0] for the
-// first) through c[s] to the midpoint of c[s] and c[s + 1].
-Bounds sampleCoordinate(const Float4 c[16], const SampleWeights& w, float (*samples)[kCurvePoints]) {
+// order and widening the bounds sample by sample. Segment s = 1..14 runs from
+// the previous segment's end (c[0] for the first) through c[s] to the midpoint
+// of c[s] and c[s + 1]. Each segment's samples go to emit(n, lanes): lanes[k]
+// holds samples n..n+3 of lane k.
+template <typename Emit>
+Bounds sampleCoordinate(const Float4 c[16], const SampleWeights& w, Emit emit) {
     Bounds bounds;
     Float4 start = c[0];
     for (int s = 1; s <= 14; ++s) {
         const Float4 end = (c[s] + c[s + 1]) * 0.5f;
-        Float4 segment[4];
+        Float4 samples[4];
 #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
-            segment[k] = (w.w0[k] * start + c[s] * w.w1[k]) + end * w.w2[k];
-            bounds.widen(segment[k]);
+            samples[k] = (w.w0[k] * start + c[s] * w.w1[k]) + end * w.w2[k];
+            bounds.widen(samples[k]);
         }
-        // Lane k's four samples into its own row.
-        transpose(segment[0], segment[1], segment[2], segment[3]);
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) store4(&samples[k][4 * (s - 1)], segment[k]);
+        transpose(samples[0], samples[1], samples[2], samples[3]);
+        emit(4 * (s - 1), samples);
         start = end;
     }
     return bounds;
@@ -376,13 +376,12 @@ void CurveColumns::fit(int newWidth) {
     const float xstep = static_cast<float>(newWidth) * 0.0625f;
     Float4 controls[16];
     for (int j = 0; j < 16; ++j) controls[j] = splat(static_cast<float>(j) * xstep);
-    float samples[4][kCurvePoints];
-    const Bounds bounds = sampleCoordinate(controls, SampleWeights(), samples);
+    const Bounds bounds =
+        sampleCoordinate(controls, SampleWeights(), [this](int n, const Float4 lanes[4]) { store4(&x[n], lanes[0]); });
     minX = bounds.min[0];
     maxX = bounds.max[0];
     const float range = maxX - minX;
     for (int n = 0; n < kCurvePoints; ++n) {
-        x[n] = samples[0][n];
         u[n] = (x[n] - minX) / range;
         X[n] = (u[n] - 0.5f) + (u[n] - 0.5f);
     }
@@ -392,20 +391,35 @@ void sampleCurves(const float heights[][16], int count, const CurveColumns& colu
                   float sampleY[][kCurvePoints]) {
     const SampleWeights weights;
     // Four lines at a time, line first + k in lane k; a short last group
-    // repeats its last line in the spare lanes, whose points are not stored.
+    // repeats its last line in the spare lanes and writes them to scratch.
+    Point sparePoints[kCurvePoints];
+    float spareY[kCurvePoints];
     for (int first = 0; first < count; first += 4) {
         const int lanes = count - first < 4 ? count - first : 4;
+        const float* rows[4];
+        Point* points[4];
+        float* ys[4];
+        for (int k = 0; k < 4; ++k) {
+            rows[k] = heights[first + (k < lanes ? k : lanes - 1)];
+            points[k] = k < lanes ? lines[first + k].points : sparePoints;
+            ys[k] = k < lanes ? sampleY[first + k] : spareY;
+        }
         Float4 controls[16];
         for (int j = 0; j < 16; j += 4) {
-            for (int k = 0; k < 4; ++k) controls[j + k] = load4(&heights[first + (k < lanes ? k : lanes - 1)][j]);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) controls[j + k] = load4(rows[k] + j);
             transpose(controls[j], controls[j + 1], controls[j + 2], controls[j + 3]);
         }
-        const Bounds bounds = sampleCoordinate(controls, weights, &sampleY[first]);
+        const Bounds bounds = sampleCoordinate(controls, weights, [&](int n, const Float4 samples[4]) {
+            const Float4 x = load4(&columns.x[n]);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                storePairs(&points[k][n], x, samples[k]);
+                store4(&ys[k][n], samples[k]);
+            }
+        });
         for (int k = 0; k < lanes; ++k) {
             WaveLine& line = lines[first + k];
-            for (int n = 0; n < kCurvePoints; n += 4) {
-                storePairs(&line.points[n], load4(&columns.x[n]), load4(&sampleY[first + k][n]));
-            }
             line.lineVertexCount = kCurvePoints;
             line.stripVertexCount = 2 * kCurvePoints;
             line.minX = columns.minX;

@@ -198,8 +198,7 @@ void controlHeights(const float cosTable[11], const float displacement[][16], in
 // of 4 samples (t = 0, 0.3, 0.6, 0.90000004). Control point j of line l is
 // (j * width / 16, heights[l][j]), the x half coming from `columns`. Fills each
 // line's points, counts and bounds, and sampleY[l] with the y of line l's
-// points. Lines go four at a time, so sampleY needs `count` rounded up to a
-// multiple of 4 rows.
+// points.
 void sampleCurves(const float heights[][16], int count, const CurveColumns& columns, WaveLine lines[],
                   float sampleY[][kCurvePoints]);
 

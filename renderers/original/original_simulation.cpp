@@ -86,7 +86,7 @@ void WaveRendererOriginal::update(float dt) {
         for (int j = 0; j < 16; ++j) heights[l][j] = heights[l][j] * 0.0625f;
     }
     columns.fit(width);
-    float sampleY[4][kCurvePoints];  // rows 2 and 3: room for the spare lanes
+    float sampleY[2][kCurvePoints];
     sampleCurves(heights, 2, columns, waveLines, sampleY);
 
     // Four samples at a time across both lines: the horizontal half (X, and
