@@ -27,7 +27,7 @@ inline void store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
 inline Float4 interleaveLow(Float4 a, Float4 b) { return __builtin_shufflevector(a, b, 0, 4, 1, 5); }
 inline Float4 interleaveHigh(Float4 a, Float4 b) { return __builtin_shufflevector(a, b, 2, 6, 3, 7); }
 
-// Rows to columns: afterwards v[i][k] holds what v[k][i] held.
+// Rows to columns: afterwards lane k of vi holds what lane i of vk held.
 inline void transpose(Float4& v0, Float4& v1, Float4& v2, Float4& v3) {
     const Float4 low01 = interleaveLow(v0, v1);
     const Float4 high01 = interleaveHigh(v0, v1);
