@@ -4,14 +4,9 @@
 
 namespace luwave {
 
-namespace {
-constexpr double kTwoPi = 6.283185307179586;
-}
-
-void Oscillator::advance(float s) {
-    phase = phase + s * speed;
-    // A speed that overflowed: start the turn again rather than let sin(inf)
-    // blank the waves for good.
+void Oscillator::wrap() {
+    // A speed that overflowed (or a NaN): start the turn again rather than let
+    // sin(inf) blank the waves for good.
     if (!std::isfinite(phase)) {
         phase = 0.0f;
         return;

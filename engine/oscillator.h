@@ -21,8 +21,13 @@ struct Oscillator {
                                   static_cast<double>(amplitude) * std::sin(static_cast<double>(argument)));
     }
 
-    // phase += s * speed (float), then wrapped by whole turns in double.
-    void advance(float s);
+    // phase += s * speed (float), then wrapped by whole turns in double. The
+    // common case, a phase already within [-2pi, 2pi], returns at once.
+    void advance(float s) {
+        phase = phase + s * speed;
+        const double wide = phase;
+        if (!(wide >= -kTwoPi && wide <= kTwoPi)) wrap();  // NaN included
+    }
 
     void set(float newBase, float newAmplitude, float newSpeed, float newWavenumber, float newPhase) {
         base = newBase;
@@ -31,6 +36,11 @@ struct Oscillator {
         wavenumber = newWavenumber;
         phase = newPhase;
     }
+
+    static constexpr double kTwoPi = 6.283185307179586;
+
+private:
+    void wrap();  // the turns of advance(), for a phase outside [-2pi, 2pi] or not finite
 };
 
 }  // namespace luwave

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/float4.h"
 #include "engine/float_math.h"
 #include "engine/shader_program.h"
+#include "engine/vertex_writer.h"
 
 namespace luwave::inline LUWAVE_BUILD {
 
@@ -278,70 +280,154 @@ void WaveRenderer::drawLine(const WaveLine& line) {
     glDrawArrays(GL_LINE_STRIP, 0, line.lineVertexCount);
 }
 
-void controlHeights(const float cosTable[11], const float displacement[16], float heights[16]) {
-    // Local copies: the compiler then knows nothing aliases and vectorises the
-    // inner loop; every lane does the same float arithmetic as a scalar would.
-    float d[16];
-    float y[16];
-    for (int j = 0; j < 16; ++j) {
-        d[j] = displacement[j];
-        y[j] = 0.0f;
-    }
+void controlHeights(const float cosTable[11], const float displacement[][16], int count, float heights[][16]) {
+    // Each angle's three constants once, in all four lanes.
+    Float4 c[11], c90[11], rest[11];
     for (int m = 0; m < 11; ++m) {
-        const float c = cosTable[m];
-        for (int j = 0; j < 16; ++j) y[j] = y[j] + (((c * 90.0f + d[j]) - 90.0f) * c + (1.0f - c) * (c * d[j]));
+        c[m] = splat(cosTable[m]);
+        c90[m] = splat(cosTable[m] * 90.0f);
+        rest[m] = splat(1.0f - cosTable[m]);
     }
-    for (int j = 0; j < 16; ++j) heights[j] = y[j] * 0.0625f;
+    // A line's sixteen points as four vectors whose sums stay in registers
+    // across the angles; every lane does the scalar formula's float arithmetic.
+    for (int l = 0; l < count; ++l) {
+        Float4 d[4];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) d[k] = load4(&displacement[l][4 * k]);
+        Float4 y[4] = {};
+        for (int m = 0; m < 11; ++m) {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) y[k] = y[k] + (((c90[m] + d[k]) - 90.0f) * c[m] + rest[m] * (c[m] * d[k]));
+        }
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) store4(&heights[l][4 * k], y[k] * 0.0625f);
+    }
 }
 
-void sampleCurve(const Point controls[16], WaveLine& line) {
-    // The four sample weights are the same for every segment: t = 0, 0.3, 0.6,
-    // 0.90000004 (0.3 added in float), a = 1 - t.
-    float w0[4];
-    float w1[4];
-    float w2[4];
-    float t = 0.0f;
-    for (int sample = 0; sample < 4; ++sample) {
-        const float a = 1.0f - t;
-        w0[sample] = a * a;
-        w1[sample] = (a + a) * t;
-        w2[sample] = t * t;
-        t = t + 0.3f;
-    }
+namespace {
 
-    int n = 0;
-    Point start = controls[0];
-    for (int c = 1; c <= 14; ++c) {
-        const Point q = controls[c];
-        const Point end = {(controls[c].x + controls[c + 1].x) * 0.5f, (controls[c].y + controls[c + 1].y) * 0.5f};
+// Running bounds, one curve per lane: if a sample is below the minimum it
+// becomes the minimum, otherwise if it is above the maximum it becomes the
+// maximum. Written as selects that compile to min and max instructions, so
+// neither bound waits on a compare-and-branch. The minimum never holds a NaN
+// (a NaN sample fails every test), so "the new minimum is below the old" is
+// the same test as "the sample is below the old minimum"; a sample that passes
+// it enters the maximum as a NaN (all bits set), which fails the "above" test.
+// Every input, signed zeros and NaNs included, gets the two-branch result.
+struct Bounds {
+    Float4 min = splat(9999.0f);
+    Float4 max = splat(-9999.0f);
+
+    void widen(Float4 sample) {
+        const Float4 lowered = sample < min ? sample : min;
+        const Float4 candidate = (Float4)((Int4)sample | (lowered < min));
+        max = candidate > max ? candidate : max;
+        min = lowered;
+    }
+};
+
+// Quadratic Bezier weights of the four samples of every segment, each in all
+// four lanes: t = 0, 0.3, 0.6, 0.90000004 (0.3 added in float), a = 1 - t.
+struct SampleWeights {
+    Float4 w0[4], w1[4], w2[4];
+
+    SampleWeights() {
+        float t = 0.0f;
         for (int sample = 0; sample < 4; ++sample) {
-            line.points[n++] = {(w0[sample] * start.x + q.x * w1[sample]) + end.x * w2[sample],
-                                (w0[sample] * start.y + q.y * w1[sample]) + end.y * w2[sample]};
+            const float a = 1.0f - t;
+            w0[sample] = splat(a * a);
+            w1[sample] = splat((a + a) * t);
+            w2[sample] = splat(t * t);
+            t = t + 0.3f;
         }
+    }
+};
+
+// One coordinate of the curves through 16 control values per lane, sampled in
+// order and widening the bounds sample by sample. Segment s = 1..14 runs from
+// the previous segment's end (c[0] for the first) through c[s] to the midpoint
+// of c[s] and c[s + 1]. Each segment's samples go to emit(n, lanes): lanes[k]
+// holds samples n..n+3 of lane k.
+template <typename Emit>
+Bounds sampleCoordinate(const Float4 c[16], const SampleWeights& w, Emit emit) {
+    Bounds bounds;
+    Float4 start = c[0];
+    for (int s = 1; s <= 14; ++s) {
+        const Float4 end = (c[s] + c[s + 1]) * 0.5f;
+        Float4 samples[4];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            samples[k] = (w.w0[k] * start + c[s] * w.w1[k]) + end * w.w2[k];
+            bounds.widen(samples[k]);
+        }
+        transpose(samples[0], samples[1], samples[2], samples[3]);
+        emit(4 * (s - 1), samples);
         start = end;
     }
-    line.lineVertexCount = n;
-    line.stripVertexCount = 2 * n;
+    return bounds;
+}
 
-    // A sample that lowers the minimum is not tested against the maximum.
-    // Written as selects on locals so the scan runs without branches.
-    float minX = 9999.0f;
-    float maxX = -9999.0f;
-    float minY = 9999.0f;
-    float maxY = -9999.0f;
-    for (int i = 0; i < n; ++i) {
-        const Point p = line.points[i];
-        const bool lowerX = p.x < minX;
-        maxX = !lowerX && p.x > maxX ? p.x : maxX;
-        minX = lowerX ? p.x : minX;
-        const bool lowerY = p.y < minY;
-        maxY = !lowerY && p.y > maxY ? p.y : maxY;
-        minY = lowerY ? p.y : minY;
+}  // namespace
+
+void CurveColumns::fit(int newWidth) {
+    if (newWidth == width) return;
+    width = newWidth;
+    // The x pass of the curve rule, in all four lanes alike.
+    const float xstep = static_cast<float>(newWidth) * 0.0625f;
+    Float4 controls[16];
+    for (int j = 0; j < 16; ++j) controls[j] = splat(static_cast<float>(j) * xstep);
+    const Bounds bounds =
+        sampleCoordinate(controls, SampleWeights(), [this](int n, const Float4 lanes[4]) { store4(&x[n], lanes[0]); });
+    minX = bounds.min[0];
+    maxX = bounds.max[0];
+    const float range = maxX - minX;
+    for (int n = 0; n < kCurvePoints; ++n) {
+        u[n] = (x[n] - minX) / range;
+        X[n] = (u[n] - 0.5f) + (u[n] - 0.5f);
     }
-    line.minX = minX;
-    line.maxX = maxX;
-    line.minY = minY;
-    line.maxY = maxY;
+}
+
+void sampleCurves(const float heights[][16], int count, const CurveColumns& columns, WaveLine lines[],
+                  float sampleY[][kCurvePoints]) {
+    const SampleWeights weights;
+    // Four lines at a time, line first + k in lane k; a short last group
+    // repeats its last line in the spare lanes and writes them to scratch.
+    Point sparePoints[kCurvePoints];
+    float spareY[kCurvePoints];
+    for (int first = 0; first < count; first += 4) {
+        const int lanes = count - first < 4 ? count - first : 4;
+        const float* rows[4];
+        Point* points[4];
+        float* ys[4];
+        for (int k = 0; k < 4; ++k) {
+            rows[k] = heights[first + (k < lanes ? k : lanes - 1)];
+            points[k] = k < lanes ? lines[first + k].points : sparePoints;
+            ys[k] = k < lanes ? sampleY[first + k] : spareY;
+        }
+        Float4 controls[16];
+        for (int j = 0; j < 16; j += 4) {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) controls[j + k] = load4(rows[k] + j);
+            transpose(controls[j], controls[j + 1], controls[j + 2], controls[j + 3]);
+        }
+        const Bounds bounds = sampleCoordinate(controls, weights, [&](int n, const Float4 samples[4]) {
+            const Float4 x = load4(&columns.x[n]);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                storePairs(&points[k][n], x, samples[k]);
+                store4(&ys[k][n], samples[k]);
+            }
+        });
+        for (int k = 0; k < lanes; ++k) {
+            WaveLine& line = lines[first + k];
+            line.lineVertexCount = kCurvePoints;
+            line.stripVertexCount = 2 * kCurvePoints;
+            line.minX = columns.minX;
+            line.maxX = columns.maxX;
+            line.minY = bounds.min[k];
+            line.maxY = bounds.max[k];
+        }
+    }
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -32,6 +32,23 @@ struct WaveLine {
     float lineValues[512];
 };
 
+// Samples per curve: 14 quadratic Bezier segments of 4 (sampleCurves).
+inline constexpr int kCurvePoints = 56;
+
+// The horizontal half of every curve. Control point j of every line sits at
+// x = j * width / 16, so the x samples, their bounds and where each sample
+// lands across the screen depend on the width alone: the same for all lines
+// and, until the width changes, for every frame.
+struct CurveColumns {
+    int width = 0;          // the width the arrays hold; 0 = none yet
+    float x[kCurvePoints];  // sample x in pixels
+    float minX, maxX;       // the bounds the curve rule gives x
+    float u[kCurvePoints];  // (x - minX) / (maxX - minX): 0 at the first sample, 1 at the last
+    float X[kCurvePoints];  // (u - 0.5) + (u - 0.5): -1 to 1 across the screen
+
+    void fit(int newWidth);  // recomputes the arrays unless they hold newWidth already
+};
+
 // Program records: names filled by createProgram, then the locations named after
 // the shader variables (aPosition of a_position, ...). 0 means "none".
 struct WaveProgram {
@@ -119,6 +136,7 @@ public:
     float sinTable[11];
     float quadPositions[8];
     float quadTexCoords[8];
+    CurveColumns columns;  // update() keeps it fitted to the width
 
 protected:
     void initConstants();
@@ -170,16 +188,18 @@ private:
 // honour it. Mesa answers GL_INVALID_ENUM, which nobody reads.
 inline constexpr GLenum kMultisample = 0x809D;
 
-// Heights of the 16 control points of a curve from their displacements d:
-// y = sum over the eleven cosines c, in table order, of
-// ((c * 90 + d) - 90) * c + (1 - c) * (c * d), then scaled by 1/16. Contiguous
-// arrays so the compiler can vectorise it; each lane is the same float arithmetic.
-void controlHeights(const float cosTable[11], const float displacement[16], float heights[16]);
+// Heights of the 16 control points of `count` curves from their displacements
+// d: y = sum over the eleven cosines c, in table order, of
+// ((c * 90 + d) - 90) * c + (1 - c) * (c * d), then scaled by 1/16.
+void controlHeights(const float cosTable[11], const float displacement[][16], int count, float heights[][16]);
 
-// The curve of one wave line: quadratic Bezier segments through the midpoints of
-// 16 control points, 14 segments of 4 samples (t = 0, 0.3, 0.6, 0.90000004).
-// Fills points, counts and the bounds: kCurvePoints points.
-inline constexpr int kCurvePoints = 56;
-void sampleCurve(const Point controls[16], WaveLine& line);
+// The curves of `count` wave lines (lines[0..count)), each a chain of quadratic
+// Bezier segments through the midpoints of its 16 control points: 14 segments
+// of 4 samples (t = 0, 0.3, 0.6, 0.90000004). Control point j of line l is
+// (j * width / 16, heights[l][j]), the x half coming from `columns`. Fills each
+// line's points, counts and bounds, and sampleY[l] with the y of line l's
+// points.
+void sampleCurves(const float heights[][16], int count, const CurveColumns& columns, WaveLine lines[],
+                  float sampleY[][kCurvePoints]);
 
 }  // namespace luwave::inline LUWAVE_BUILD

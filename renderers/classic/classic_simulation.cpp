@@ -1,3 +1,4 @@
+#include "engine/vertex_writer.h"
 #include "renderers/classic/wave_renderer_classic.h"
 
 namespace luwave::inline LUWAVE_BUILD {
@@ -47,11 +48,9 @@ void WaveRendererClassic::update(float dt) {
     // Without a size there is nothing to lay out (the layout divides by both).
     if (width <= 0 || height <= 0) return;
 
-    Point controls[4][16];
-    const float xstep = static_cast<float>(width) * 0.0625f;
+    float displacement[4][16];
     const float twoAspect = aspect + aspect;
     for (int L = 0; L < 4; ++L) {
-        float displacement[16];
         for (int j = 0; j < 16; ++j) {
             const float J = static_cast<float>(j);
             const float t = J * 0.0625f;
@@ -60,50 +59,37 @@ void WaveRendererClassic::update(float dt) {
             a = a + lineOscillators[L % 2].value(J) * (t * 0.9f + 0.1f);
             a = a + commonOscillator.value(J);
             const float w = 1.0f - t;  // fades towards the right end
-            displacement[j] = w < 0.0f ? 0.0f : (w > 1.0f ? a : a * w);
+            displacement[L][j] = w < 0.0f ? 0.0f : (w > 1.0f ? a : a * w);
         }
-        float heights[16];
-        controlHeights(cosTable, displacement, heights);
-        for (int j = 0; j < 16; ++j) controls[L][j] = {static_cast<float>(j) * xstep, heights[j]};
     }
+    float heights[4][16];
+    controlHeights(cosTable, displacement, 4, heights);
+    columns.fit(width);
+    float sampleY[4][kCurvePoints];
+    sampleCurves(heights, 4, columns, waveLines, sampleY);
 
     // Lines 0 and 1 carry their ribbon 0.2 below and move up with the offset;
     // lines 2 and 3 carry it above and move down.
     const float shift = aspect < 1.0f ? offset : offset * 3.0f;
     const float h = static_cast<float>(height);
-    for (int L = 0; L < 4; ++L) {
-        WaveLine& line = waveLines[L];
-        sampleCurve(controls[L], line);
-        const bool below = L < 2;
-        const float lineShift = below ? shift * 0.5f : shift * -0.5f;
-        // Positions first, copied out of the interleaved points into plain
-        // arrays so the divisions vectorise four at a time.
-        float us[kCurvePoints];
-        float cs[kCurvePoints];
-        const float range = line.maxX - line.minX;
-        const float minX = line.minX;
-        for (int i = 0; i < kCurvePoints; ++i) {
-            us[i] = line.points[i].x;
-            cs[i] = line.points[i].y;
-        }
-        for (int i = 0; i < kCurvePoints; ++i) us[i] = (us[i] - minX) / range;
-        for (int i = 0; i < kCurvePoints; ++i) cs[i] = cs[i] / h + lineShift;
-        for (int i = 0; i < kCurvePoints; ++i) {
-            const float u = us[i];
-            const float X = (u - 0.5f) + (u - 0.5f);
-            const float c = cs[i];
-            const float T = (c + 1.0f) * 0.5f;
-            const float edge = below ? c - 0.2f : c + 0.2f;
-            const float edgeT = below ? T - 0.1f : T + 0.1f;
-            line.stripPositions[2 * i] = {X, edge};
-            line.stripTexCoords[2 * i] = {u, edgeT};
-            line.stripValues[2 * i] = 0.0f;
-            line.stripPositions[2 * i + 1] = {X, c};
-            line.stripTexCoords[2 * i + 1] = {u, T};
-            line.stripValues[2 * i + 1] = 0.5f;
-            line.linePositions[i] = {X, c};
-            line.lineTexCoords[i] = {u, T};
-            line.lineValues[i] = 0.3f;
+    // Four samples at a time across all lines: the horizontal half (X, u) is
+    // the same for every line.
+    for (int i = 0; i < kCurvePoints; i += 4) {
+        const Float4 X = load4(&columns.X[i]);
+        const Float4 u = load4(&columns.u[i]);
+        for (int L = 0; L < 4; ++L) {
+            WaveLine& line = waveLines[L];
+            const bool below = L < 2;
+            const Float4 c = load4(&sampleY[L][i]) / h + (below ? shift * 0.5f : shift * -0.5f);
+            const Float4 T = (c + 1.0f) * 0.5f;
+            const Float4 edge = below ? c - 0.2f : c + 0.2f;
+            const Float4 edgeT = below ? T - 0.1f : T + 0.1f;
+            storeBand(&line.stripPositions[2 * i], X, edge, c);
+            storeBand(&line.stripTexCoords[2 * i], u, edgeT, T);
+            storeAlternating(&line.stripValues[2 * i], 0.0f, 0.5f);
+            storePairs(&line.linePositions[i], X, c);
+            storePairs(&line.lineTexCoords[i], u, T);
+            store4(&line.lineValues[i], splat(0.3f));
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "engine/vertex_writer.h"
 #include "renderers/original/wave_renderer_original.h"
 
 namespace luwave::inline LUWAVE_BUILD {
@@ -52,7 +53,7 @@ void WaveRendererOriginal::update(float dt) {
     const float breath = auxOscillator.value(0.0f) * 0.03f + 1.0f;
     auto shape = [this](float v) { return v * waveOscillators[1].value(v) + waveOscillators[0].value(v); };
 
-    float heights[2][16];
+    float displacement[2][16];
     for (int j = 0; j < 16; ++j) {
         const float J = static_cast<float>(j);
         const float u = J * 0.0625f;
@@ -65,58 +66,45 @@ void WaveRendererOriginal::update(float dt) {
         if (e0 < 0.0f) d0 = 0.0f; else if (!(e0 > 1.0f)) d0 = d0 * e0;
         const float e1 = 1.0f - u1;
         if (e1 < 0.0f) d1 = 0.0f; else if (!(e1 > 1.0f)) d1 = d1 * e1;
-        heights[0][j] = d0;
-        heights[1][j] = d1;
+        displacement[0][j] = d0;
+        displacement[1][j] = d1;
     }
 
     // Like the other renderers' control heights, but each angle's term is
     // weighted by (j * 0.5) * c. Contiguous arrays so the loop vectorises.
-    float sums[2][16] = {};
+    float heights[2][16] = {};
     for (const float c : cosTable) {
         for (int l = 0; l < 2; ++l) {
             for (int j = 0; j < 16; ++j) {
                 const float k = (static_cast<float>(j) * 0.5f) * c;
-                const float d = heights[l][j];
-                sums[l][j] = sums[l][j] + (k * ((c * 90.0f + d) - 90.0f) + (1.0f - c) * (c * d));
+                const float d = displacement[l][j];
+                heights[l][j] = heights[l][j] + (k * ((c * 90.0f + d) - 90.0f) + (1.0f - c) * (c * d));
             }
         }
     }
-    Point controls[2][16];
-    const float xstep = static_cast<float>(width) * 0.0625f;
     for (int l = 0; l < 2; ++l) {
-        for (int j = 0; j < 16; ++j) controls[l][j] = {static_cast<float>(j) * xstep, sums[l][j] * 0.0625f};
+        for (int j = 0; j < 16; ++j) heights[l][j] = heights[l][j] * 0.0625f;
     }
+    columns.fit(width);
+    float sampleY[2][kCurvePoints];
+    sampleCurves(heights, 2, columns, waveLines, sampleY);
 
+    // Four samples at a time across both lines: the horizontal half (X, and
+    // U = (X + 1) / 2 on the overlay) is the same for both.
     const float H = static_cast<float>(height);
-    for (int l = 0; l < 2; ++l) {
-        WaveLine& line = waveLines[l];
-        sampleCurve(controls[l], line);
-        // Positions first, copied out of the interleaved points into plain
-        // arrays so the divisions vectorise four at a time.
-        const float range = line.maxX - line.minX;
-        const float minX = line.minX;
-        float r[kCurvePoints];
-        float Ys[kCurvePoints];
-        for (int i = 0; i < kCurvePoints; ++i) {
-            r[i] = line.points[i].x;
-            Ys[i] = line.points[i].y;
-        }
-        for (int i = 0; i < kCurvePoints; ++i) r[i] = (r[i] - minX) / range - 0.5f;
-        for (int i = 0; i < kCurvePoints; ++i) Ys[i] = Ys[i] / H + offset;
-        for (int i = 0; i < kCurvePoints; ++i) {
-            const float X = r[i] + r[i];
-            const float Y = Ys[i];
-            const float U = (X + 1.0f) * 0.5f;
-            const float V = (Y + 1.0f) * 0.5f;
-            line.stripPositions[2 * i] = {X, Y};
-            line.stripPositions[2 * i + 1] = {X, -1.0f};
-            line.stripTexCoords[2 * i] = {U, V};
-            line.stripTexCoords[2 * i + 1] = {U, 0.0f};
-            line.stripValues[2 * i] = 0.33f;
-            line.stripValues[2 * i + 1] = 0.0f;
-            line.linePositions[i] = {X, Y};
-            line.lineTexCoords[i] = {U, V};
-            line.lineValues[i] = 0.28f;
+    for (int i = 0; i < kCurvePoints; i += 4) {
+        const Float4 X = load4(&columns.X[i]);
+        const Float4 U = (X + 1.0f) * 0.5f;
+        for (int l = 0; l < 2; ++l) {
+            WaveLine& line = waveLines[l];
+            const Float4 Y = load4(&sampleY[l][i]) / H + offset;
+            const Float4 V = (Y + 1.0f) * 0.5f;
+            storeBand(&line.stripPositions[2 * i], X, Y, splat(-1.0f));
+            storeBand(&line.stripTexCoords[2 * i], U, V, splat(0.0f));
+            storeAlternating(&line.stripValues[2 * i], 0.33f, 0.0f);
+            storePairs(&line.linePositions[i], X, Y);
+            storePairs(&line.lineTexCoords[i], U, V);
+            store4(&line.lineValues[i], splat(0.28f));
         }
     }
 }

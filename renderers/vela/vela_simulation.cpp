@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "engine/vertex_writer.h"
 #include "renderers/vela/wave_renderer_vela.h"
 
 namespace luwave::inline LUWAVE_BUILD {
@@ -74,58 +75,46 @@ void WaveRendererVelaBase::update(float dt) {
     // Without a size there is nothing to lay out (the layout divides by both).
     if (width <= 0 || height <= 0) return;
 
-    // Control points in pixels horizontally; heights summed over the eleven
-    // angles and scaled by 1/16, which comes to about -4.008 + 0.4662 * v.
-    Point controls[8][16];
-    const float xstep = static_cast<float>(width) * 0.0625f;
+    // Control heights summed over the eleven angles and scaled by 1/16, which
+    // comes to about -4.008 + 0.4662 * v; the control points lie width / 16
+    // pixels apart.
+    float v[8][16];
     const float twoAspect = aspect + aspect;
     for (int i = 0; i < 8; ++i) {
-        float v[16];
         for (int j = 0; j < 16; ++j) {
             const float f = waveOscillators[i].value(static_cast<float>(j) * 0.0625f);
-            v[j] = twoAspect * (f + f);
+            v[i][j] = twoAspect * (f + f);
         }
-        float heights[16];
-        controlHeights(cosTable, v, heights);
-        for (int j = 0; j < 16; ++j) controls[i][j] = {static_cast<float>(j) * xstep, heights[j]};
     }
+    float heights[8][16];
+    controlHeights(cosTable, v, 8, heights);
+    columns.fit(width);
+    float sampleY[8][kCurvePoints];
+    sampleCurves(heights, 8, columns, waveLines, sampleY);
 
     // The offset moves the groups apart in landscape and together in portrait.
     const bool portrait = aspect < 1.0f;
     const float upperShift = portrait ? offset * -0.5f : (offset * 3.0f) * 0.5f;
     const float lowerShift = portrait ? offset * 0.5f : (offset * 3.0f) * -0.5f;
     const float H = static_cast<float>(height);
-    for (int i = 0; i < 8; ++i) {
-        WaveLine& line = waveLines[i];
-        sampleCurve(controls[i], line);
-        const bool upper = i <= 3;
-        const float shift = upper ? upperShift : lowerShift;
-        // The band reaches one unit (half the screen) away from the curve:
-        // downwards for the upper group, upwards for the lower one.
-        const float reach = upper ? -1.0f : 1.0f;
-        // Horizontal position u in [0, 1] and height Y first, in plain arrays
-        // so the divisions vectorise; then the interleaved vertex arrays.
-        const float range = line.maxX - line.minX;
-        const float minX = line.minX;
-        float u[kCurvePoints];
-        float Y[kCurvePoints];
-        for (int n = 0; n < kCurvePoints; ++n) {
-            u[n] = line.points[n].x;
-            Y[n] = line.points[n].y;
-        }
-        for (int n = 0; n < kCurvePoints; ++n) u[n] = (u[n] - minX) / range;
-        for (int n = 0; n < kCurvePoints; ++n) Y[n] = Y[n] / H + shift;
-        for (int n = 0; n < kCurvePoints; ++n) {
-            const float X = (u[n] - 0.5f) + (u[n] - 0.5f);
-            line.stripPositions[2 * n] = {X, Y[n] + reach};
-            line.stripPositions[2 * n + 1] = {X, Y[n]};
-            line.stripTexCoords[2 * n] = {u[n], 0.0f};
-            line.stripTexCoords[2 * n + 1] = {u[n], 1.0f};
-            line.stripValues[2 * n] = 0.0f;  // brightness fades from the curve to the far edge
-            line.stripValues[2 * n + 1] = 0.5f;
-            line.linePositions[n] = {X, Y[n]};
-            line.lineTexCoords[n] = {u[n], (Y[n] + 1.0f) * 0.5f};
-            line.lineValues[n] = 0.2f;
+    // Four samples at a time across all lines: the horizontal half (X, u) is
+    // the same for every line.
+    for (int n = 0; n < kCurvePoints; n += 4) {
+        const Float4 X = load4(&columns.X[n]);
+        const Float4 u = load4(&columns.u[n]);
+        for (int i = 0; i < 8; ++i) {
+            WaveLine& line = waveLines[i];
+            const bool upper = i <= 3;
+            const Float4 Y = load4(&sampleY[i][n]) / H + (upper ? upperShift : lowerShift);
+            // The band reaches one unit (half the screen) away from the curve:
+            // downwards for the upper group, upwards for the lower one. Its
+            // brightness fades from the curve to the far edge.
+            storeBand(&line.stripPositions[2 * n], X, Y + (upper ? -1.0f : 1.0f), Y);
+            storeBand(&line.stripTexCoords[2 * n], u, splat(0.0f), splat(1.0f));
+            storeAlternating(&line.stripValues[2 * n], 0.0f, 0.5f);
+            storePairs(&line.linePositions[n], X, Y);
+            storePairs(&line.lineTexCoords[n], u, (Y + 1.0f) * 0.5f);
+            store4(&line.lineValues[n], splat(0.2f));
         }
     }
 }

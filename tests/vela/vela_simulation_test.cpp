@@ -3,7 +3,9 @@
 // against a plain re-derivation of the update steps.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -56,7 +58,7 @@ struct RefVertex {
 };
 
 struct RefLine {
-    float minX, maxX;
+    float minX, maxX, minY, maxY;
     RefVertex points[56], strip[112], stripTex[112], line[56], lineTex[56];
     float stripValue[112], lineValue[56];
 };
@@ -113,6 +115,8 @@ struct RefModel {
             RefLine& L = out[i];
             L.minX = 9999.0f;
             L.maxX = -9999.0f;
+            L.minY = 9999.0f;
+            L.maxY = -9999.0f;
             int n = 0;
             RefVertex A = P[0];
             for (int s = 1; s <= 14; ++s) {
@@ -125,6 +129,7 @@ struct RefModel {
                     const float x = (w0 * A.x + Q.x * w1) + M.x * w2;
                     const float y = (w0 * A.y + Q.y * w1) + M.y * w2;
                     if (x < L.minX) L.minX = x; else if (x > L.maxX) L.maxX = x;
+                    if (y < L.minY) L.minY = y; else if (y > L.maxY) L.maxY = y;
                     L.points[n++] = {x, y};
                     t = t + 0.3f;
                 }
@@ -153,16 +158,18 @@ struct RefModel {
     }
 };
 
-// Counts float mismatches between the renderer's line and the re-derived one;
-// reports the first.
+// Counts float mismatches (by bits, so -0 differs from 0) between the
+// renderer's line and the re-derived one; reports the first.
 int countMismatches(const WaveLine& got, const RefLine& want, std::string& first) {
     int bad = 0;
     auto check = [&](float g, float w, const char* what, int k) {
-        if (g == w) return;
+        if (std::bit_cast<uint32_t>(g) == std::bit_cast<uint32_t>(w)) return;
         if (bad++ == 0) first = std::string(what) + "[" + std::to_string(k) + "]: " + std::to_string(g) + " vs " + std::to_string(w);
     };
     check(got.minX, want.minX, "minX", 0);
     check(got.maxX, want.maxX, "maxX", 0);
+    check(got.minY, want.minY, "minY", 0);
+    check(got.maxY, want.maxY, "maxY", 0);
     check(float(got.lineVertexCount), 56.0f, "lineVertexCount", 0);
     check(float(got.stripVertexCount), 112.0f, "stripVertexCount", 0);
     for (int k = 0; k < 56; ++k) {

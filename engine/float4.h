@@ -1,0 +1,42 @@
+// Four floats in one SIMD register (SSE on x86, NEON on ARM) through the
+// GCC/Clang vector extension. Every operator works lane by lane with the same
+// IEEE single-precision rounding as the scalar operator, and a scalar operand
+// is broadcast first, so a lane computes bit for bit what the scalar
+// expression would. Comparisons give an Int4 mask (-1 or 0 per lane), which
+// selects with `mask ? a : b`.
+#pragma once
+
+#include <cstring>
+
+namespace luwave {
+
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int __attribute__((vector_size(16)));
+
+inline Float4 splat(float v) { return Float4{v, v, v, v}; }
+
+// Four floats from or to memory of any alignment.
+inline Float4 load4(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+
+// Lanes 0, 1 and 2, 3 of a and b, alternating: {a0, b0, a1, b1} and {a2, b2, a3, b3}.
+inline Float4 interleaveLow(Float4 a, Float4 b) { return __builtin_shufflevector(a, b, 0, 4, 1, 5); }
+inline Float4 interleaveHigh(Float4 a, Float4 b) { return __builtin_shufflevector(a, b, 2, 6, 3, 7); }
+
+// Rows to columns: afterwards lane k of vi holds what lane i of vk held.
+inline void transpose(Float4& v0, Float4& v1, Float4& v2, Float4& v3) {
+    const Float4 low01 = interleaveLow(v0, v1);
+    const Float4 high01 = interleaveHigh(v0, v1);
+    const Float4 low23 = interleaveLow(v2, v3);
+    const Float4 high23 = interleaveHigh(v2, v3);
+    v0 = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+    v1 = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+    v2 = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
+    v3 = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
+}
+
+}  // namespace luwave
