@@ -103,29 +103,19 @@ class AnimatingControllerTest {
         long terminated = GlCalls.terminatedRenderers();
         try {
             Frames.returns("nativeTerminateEgl", Natives::terminateEgl);
-            assertEquals(0, GlCalls.liveSurfaces());
-            assertEquals(0, GlCalls.liveContexts());
-            assertEquals(terminated + 1, GlCalls.terminatedRenderers(), "the renderer's GL objects were not deleted");
-            assertNoMoreFrames();
+            assertShutDown(terminated, "");
         } finally {
             Natives.initializeEgl();
         }
         // The controller lives on and attaches afresh.
-        Natives.surfaceChanged(wave, scene.window.surface(1), 1, WIDTH, HEIGHT);
-        Natives.setCornerColors(wave, LiveScene.corners(CORAL), LiveScene.WHITE);
-        Natives.startAnimation(wave);
-        int[] coral = LiveScene.rgb8(CORAL);
-        Picture.await(scene.window, "the picture after re-initialising EGL", p -> p.cornerDistance(coral) <= 2);
+        assertShowsCoralAfterAttaching("the picture after re-initialising EGL");
     }
 
     @Test
     void surfaceDestroyedStopsTheAnimationFirst() {
         long terminated = GlCalls.terminatedRenderers();
         Frames.returns("nativeSurfaceDestroyed", () -> Natives.surfaceDestroyed(wave));
-        assertEquals(0, GlCalls.liveSurfaces());
-        assertEquals(0, GlCalls.liveContexts());
-        assertEquals(terminated + 1, GlCalls.terminatedRenderers(), "the renderer's GL objects were not deleted");
-        assertNoMoreFrames();
+        assertShutDown(terminated, "");
     }
 
     @Test
@@ -133,10 +123,7 @@ class AnimatingControllerTest {
         long terminated = GlCalls.terminatedRenderers();
         Frames.returns("nativeDestroy", () -> Natives.destroy(wave));
         assertEquals(0, wave.mPointer);
-        assertEquals(0, GlCalls.liveSurfaces());
-        assertEquals(0, GlCalls.liveContexts());
-        assertEquals(terminated + 1, GlCalls.terminatedRenderers(), "the renderer's GL objects were not deleted");
-        assertNoMoreFrames();
+        assertShutDown(terminated, "");
     }
 
     @Test
@@ -146,17 +133,10 @@ class AnimatingControllerTest {
         long terminated = GlCalls.terminatedRenderers();
         Frames.returns("nativeCreate", () -> Natives.create(wave, 0));
         assertNotEquals(first, wave.mPointer);
-        assertEquals(0, GlCalls.liveSurfaces(), "the old controller's window surface was not destroyed");
-        assertEquals(0, GlCalls.liveContexts(), "the old controller's context was not destroyed");
-        assertEquals(terminated + 1, GlCalls.terminatedRenderers(), "the old renderer's GL objects were not deleted");
-        assertNoMoreFrames();
+        assertShutDown(terminated, "the old controller's ");
 
         // The new controller takes over the same window.
-        Natives.surfaceChanged(wave, scene.window.surface(1), 1, WIDTH, HEIGHT);
-        Natives.setCornerColors(wave, LiveScene.corners(CORAL), LiveScene.WHITE);
-        Natives.startAnimation(wave);
-        int[] coral = LiveScene.rgb8(CORAL);
-        Picture.await(scene.window, "the new controller's colours", picture -> picture.cornerDistance(coral) <= 2);
+        assertShowsCoralAfterAttaching("the new controller's colours");
     }
 
     @Test
@@ -181,6 +161,22 @@ class AnimatingControllerTest {
             int[] white = LiveScene.rgb8(LiveScene.WHITE);
             Picture.await(scene.window, "the new renderer's white gradient", picture -> picture.cornerDistance(white) <= 2);
         }
+    }
+
+    /** The animation stopped, the surface and context went, the renderer deleted its GL objects. */
+    private void assertShutDown(long terminatedBefore, String whose) {
+        assertEquals(0, GlCalls.liveSurfaces(), whose + "window surface was not destroyed");
+        assertEquals(0, GlCalls.liveContexts(), whose + "context was not destroyed");
+        assertEquals(terminatedBefore + 1, GlCalls.terminatedRenderers(), whose + "renderer's GL objects were not deleted");
+        assertNoMoreFrames();
+    }
+
+    /** Attaches the controller to the window again in CORAL and waits until that shows. */
+    private void assertShowsCoralAfterAttaching(String what) {
+        scene.attach(CORAL);
+        Natives.startAnimation(wave);
+        int[] coral = LiveScene.rgb8(CORAL);
+        Picture.await(scene.window, what, picture -> picture.cornerDistance(coral) <= 2);
     }
 
     private void assertNoMoreFrames() {

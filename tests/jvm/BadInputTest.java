@@ -67,8 +67,7 @@ class BadInputTest {
 
         /** Attaches, colours and starts the picture again at its own size. */
         void reattach() {
-            Natives.surfaceChanged(wave, surface(), 1, WIDTH, HEIGHT);
-            Natives.setCornerColors(wave, LiveScene.corners(LiveScene.CALM), LiveScene.WHITE);
+            scene.attach(LiveScene.CALM);
             Natives.startAnimation(wave);
         }
 
@@ -117,9 +116,7 @@ class BadInputTest {
         try (Fixture fixture = new Fixture(row.situation())) {
             LuWaveJniWrapper wave = fixture.wave;
             int handle = wave.mPointer;
-            long surfaces = GlCalls.liveSurfaces();
-            long contexts = GlCalls.liveContexts();
-            String objects = GlCalls.liveObjectSummary();
+            GlCalls.Holdings before = GlCalls.holdings();
             long attachments = GlCalls.textureAttachments();
             long swaps = GlCalls.swaps();
 
@@ -136,9 +133,7 @@ class BadInputTest {
             }
 
             assertEquals(handle, wave.mPointer, "mPointer changed");
-            assertEquals(surfaces, GlCalls.liveSurfaces(), "EGL window surfaces");
-            assertEquals(contexts, GlCalls.liveContexts(), "EGL contexts");
-            assertEquals(objects, GlCalls.liveObjectSummary(), "GL textures/programs/framebuffers");
+            before.assertHeldNow("changed");
             if (row.situation() == Situation.ANIMATING) {
                 Frames.await(3);
                 Picture.await(fixture.scene.window, "the CALM gradient with waves",

@@ -22,8 +22,7 @@ class CreatedControllerTest {
 
     private final LuWaveJniWrapper wave = new LuWaveJniWrapper();
     private X11Window window;
-    private long surfacesBefore;
-    private long contextsBefore;
+    private GlCalls.Holdings before;
 
     @BeforeAll
     static void loadLibraries() {
@@ -34,8 +33,7 @@ class CreatedControllerTest {
     void createController() {
         window = TestEnvironment.openWindow(0, WIDTH, HEIGHT);
         window.fill(LiveScene.MARKER_RGB);
-        surfacesBefore = GlCalls.liveSurfaces();
-        contextsBefore = GlCalls.liveContexts();
+        before = GlCalls.holdings();
         Natives.create(wave, 0);
     }
 
@@ -45,8 +43,7 @@ class CreatedControllerTest {
             Frames.returns("nativeStopAnimation", () -> Natives.stopAnimation(wave));
             Natives.surfaceDestroyed(wave);
             Natives.destroy(wave);
-            assertEquals(surfacesBefore, GlCalls.liveSurfaces(), "EGL window surfaces left behind");
-            assertEquals(contextsBefore, GlCalls.liveContexts(), "EGL contexts left behind");
+            before.assertHeldNow("left behind");
         } finally {
             window.close();
         }
@@ -87,7 +84,7 @@ class CreatedControllerTest {
         assertEquals(first, wave.mPointer, "libvelawave_jni keeps the first controller");
 
         attach(window.surface(1), WIDTH, HEIGHT);
-        assertEquals(surfacesBefore + 1, GlCalls.liveSurfaces(), "the kept controller does not attach");
+        assertEquals(before.surfaces() + 1, GlCalls.liveSurfaces(), "the kept controller does not attach");
         Natives.startAnimation(wave);
         Frames.await(3);
     }
@@ -125,7 +122,7 @@ class CreatedControllerTest {
         assertEquals(creations, creations(), "EGL objects created for an empty surface");
 
         attach(window.surface(1), WIDTH, HEIGHT);
-        assertEquals(surfacesBefore + 1, GlCalls.liveSurfaces(), "a later valid size must still attach");
+        assertEquals(before.surfaces() + 1, GlCalls.liveSurfaces(), "a later valid size must still attach");
     }
 
     @Test
@@ -148,8 +145,8 @@ class CreatedControllerTest {
         Natives.surfaceChanged(wave, window.surface(format), format, WIDTH, HEIGHT);
         assertEquals(failures, GlCalls.count("eglCreateWindowSurfaceFailed"),
                 () -> String.format("eglCreateWindowSurface failed with EGL error 0x%04x", GlCalls.lastWindowSurfaceError()));
-        assertEquals(surfacesBefore + 1, GlCalls.liveSurfaces());
-        assertEquals(contextsBefore + 1, GlCalls.liveContexts());
+        assertEquals(before.surfaces() + 1, GlCalls.liveSurfaces());
+        assertEquals(before.contexts() + 1, GlCalls.liveContexts());
 
         Natives.setCornerColors(wave, LiveScene.corners(LiveScene.CALM), LiveScene.WHITE);
         Natives.startAnimation(wave);
@@ -161,8 +158,8 @@ class CreatedControllerTest {
     void surfaceDestroyedThenChangedStartsAfresh() {
         attach(window.surface(1), WIDTH, HEIGHT);
         Natives.surfaceDestroyed(wave);
-        assertEquals(surfacesBefore, GlCalls.liveSurfaces());
-        assertEquals(contextsBefore, GlCalls.liveContexts());
+        assertEquals(before.surfaces(), GlCalls.liveSurfaces());
+        assertEquals(before.contexts(), GlCalls.liveContexts());
         Natives.surfaceDestroyed(wave);  // a second time: nothing left to release
 
         attach(window.surface(1), WIDTH, HEIGHT);

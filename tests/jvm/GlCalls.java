@@ -1,5 +1,7 @@
 package com.brackenfield.android.luwave;
 
+import static org.junit.jupiter.api.Assertions.assertEquals;
+
 /**
  * How often the wave library has really called a few EGL and GLES functions
  * in this process, counted by the preloaded test library gl_calls.cpp. Counts
@@ -28,6 +30,20 @@ final class GlCalls {
     /** Live textures, programs and framebuffers together, as "textures/programs/framebuffers" for messages. */
     static String liveObjectSummary() {
         return liveObjects("texture") + "/" + liveObjects("program") + "/" + liveObjects("framebuffer");
+    }
+
+    /** What the library holds at one moment: EGL window surfaces, contexts and GL objects. */
+    record Holdings(long surfaces, long contexts, String objects) {
+        /** Asserts that the library holds exactly this now; `what` ends each message ("left behind", ...). */
+        void assertHeldNow(String what) {
+            assertEquals(surfaces, liveSurfaces(), "EGL window surfaces " + what);
+            assertEquals(contexts, liveContexts(), "EGL contexts " + what);
+            assertEquals(objects, liveObjectSummary(), "GL textures/programs/framebuffers " + what);
+        }
+    }
+
+    static Holdings holdings() {
+        return new Holdings(liveSurfaces(), liveContexts(), liveObjectSummary());
     }
 
     /**

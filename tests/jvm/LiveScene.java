@@ -1,7 +1,5 @@
 package com.brackenfield.android.luwave;
 
-import static org.junit.jupiter.api.Assertions.assertEquals;
-
 import com.brackenfield.android.luwave.host.X11Window;
 
 /**
@@ -20,17 +18,21 @@ final class LiveScene implements AutoCloseable {
 
     final X11Window window;
     final LuWaveJniWrapper wave = new LuWaveJniWrapper();
-    private final long surfacesBefore = GlCalls.liveSurfaces();
-    private final long contextsBefore = GlCalls.liveContexts();
-    private final String objectsBefore = GlCalls.liveObjectSummary();
+    private final GlCalls.Holdings before = GlCalls.holdings();
 
     /** Creates the controller (wave type 0) on a marker-filled window and attaches it with window format 1. */
     LiveScene(int slot, int width, int height) {
         window = TestEnvironment.openWindow(slot, width, height);
         window.fill(MARKER_RGB);
         Natives.create(wave, 0);
-        Natives.surfaceChanged(wave, window.surface(X11Window.FORMAT_RGBA_8888), X11Window.FORMAT_RGBA_8888, width, height);
-        Natives.setCornerColors(wave, corners(CALM), WHITE);
+        attach(CALM);
+    }
+
+    /** Attaches the controller to the window at its full size, with `rgba` in all four corners. */
+    void attach(float[] rgba) {
+        Natives.surfaceChanged(wave, window.surface(X11Window.FORMAT_RGBA_8888), X11Window.FORMAT_RGBA_8888,
+                window.width(), window.height());
+        Natives.setCornerColors(wave, corners(rgba), WHITE);
     }
 
     /** Starts the animation and waits until its first frames are on screen. */
@@ -38,6 +40,16 @@ final class LiveScene implements AutoCloseable {
         Natives.startAnimation(wave);
         Frames.await(3);
         return this;
+    }
+
+    /**
+     * Attaches `wave` to `window` at the window's size in CALM through the
+     * wrapper's public methods, as an app would.
+     */
+    static void attachThroughWrapper(LuWaveJniWrapper wave, X11Window window) {
+        wave.surfaceChanged(window.surface(X11Window.FORMAT_RGBA_8888), X11Window.FORMAT_RGBA_8888,
+                window.width(), window.height());
+        wave.setCornerColors(corners(CALM), WHITE);
     }
 
     /** Sixteen floats: the same RGBA colour in all four corners. */
@@ -59,9 +71,7 @@ final class LiveScene implements AutoCloseable {
             Frames.returns("nativeStopAnimation", () -> Natives.stopAnimation(wave));
             Natives.surfaceDestroyed(wave);
             Natives.destroy(wave);
-            assertEquals(surfacesBefore, GlCalls.liveSurfaces(), "EGL window surfaces left behind");
-            assertEquals(contextsBefore, GlCalls.liveContexts(), "EGL contexts left behind");
-            assertEquals(objectsBefore, GlCalls.liveObjectSummary(), "GL textures/programs/framebuffers left behind");
+            before.assertHeldNow("left behind");
         } finally {
             window.close();
         }

@@ -43,7 +43,7 @@ class SoakTest {
                 LuWaveJniWrapper wave = new LuWaveJniWrapper();
                 waves.add(wave);
                 wave.create(slot);
-                attach(wave, windows.get(slot));
+                LiveScene.attachThroughWrapper(wave, windows.get(slot));
                 wave.startAnimation();
             }
             Frames.sleep(WARM_UP_SECONDS * 1000L);
@@ -84,7 +84,7 @@ class SoakTest {
     private static void act(long second, LuWaveJniWrapper wave, X11Window window) {
         if (second % RECREATE_EVERY_SECONDS == 0) {
             wave.surfaceDestroyed();
-            attach(wave, window);
+            LiveScene.attachThroughWrapper(wave, window);
             wave.startAnimation();
         } else if (second % 7 == 0) {
             float shade = (second % 70) / 70.0f;
@@ -92,11 +92,6 @@ class SoakTest {
         } else if (second % 5 == 0) {
             wave.generateRipple(0.5f, 0.5f);
         }
-    }
-
-    private static void attach(LuWaveJniWrapper wave, X11Window window) {
-        wave.surfaceChanged(window.surface(X11Window.FORMAT_RGBA_8888), X11Window.FORMAT_RGBA_8888, WIDTH, HEIGHT);
-        wave.setCornerColors(LiveScene.corners(LiveScene.CALM), LiveScene.WHITE);
     }
 
     private static long count(long[] histogram) {

@@ -217,10 +217,7 @@ class StressTest {
     }
 
     private void attach(int slot) {
-        X11Window window = windows.get(slot);
-        LuWaveJniWrapper wave = waves.get(slot);
-        wave.surfaceChanged(window.surface(X11Window.FORMAT_RGBA_8888), X11Window.FORMAT_RGBA_8888, WIDTH, HEIGHT);
-        wave.setCornerColors(LiveScene.corners(LiveScene.CALM), LiveScene.WHITE);
+        LiveScene.attachThroughWrapper(waves.get(slot), windows.get(slot));
     }
 
     private void startAll() {

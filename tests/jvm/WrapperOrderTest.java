@@ -24,8 +24,7 @@ class WrapperOrderTest {
 
     private final LuWaveJniWrapper wave = new LuWaveJniWrapper();
     private X11Window window;
-    private long surfacesBefore;
-    private long contextsBefore;
+    private GlCalls.Holdings before;
 
     @BeforeAll
     static void loadLibraries() {
@@ -36,11 +35,9 @@ class WrapperOrderTest {
     void animate() {
         window = TestEnvironment.openWindow(0, WIDTH, HEIGHT);
         window.fill(LiveScene.MARKER_RGB);
-        surfacesBefore = GlCalls.liveSurfaces();
-        contextsBefore = GlCalls.liveContexts();
+        before = GlCalls.holdings();
         wave.create(0);
-        wave.surfaceChanged(window.surface(X11Window.FORMAT_RGBA_8888), X11Window.FORMAT_RGBA_8888, WIDTH, HEIGHT);
-        wave.setCornerColors(LiveScene.corners(CALM), LiveScene.WHITE);
+        LiveScene.attachThroughWrapper(wave, window);
         wave.startAnimation();
         Picture.await(window, "the CALM gradient", picture -> picture.cornerDistance(CALM_RGB) <= 2);
     }
@@ -50,8 +47,7 @@ class WrapperOrderTest {
         try {
             Frames.returns("destroy", wave::destroy);  // straight from animating: the wrapper stops first
             assertEquals(0, wave.mPointer);
-            assertEquals(surfacesBefore, GlCalls.liveSurfaces(), "EGL window surfaces left behind");
-            assertEquals(contextsBefore, GlCalls.liveContexts(), "EGL contexts left behind");
+            before.assertHeldNow("left behind");
         } finally {
             window.close();
         }
@@ -83,7 +79,7 @@ class WrapperOrderTest {
     @Test
     void surfaceDestroyedLeavesTheAnimationStopped() {
         Frames.returns("surfaceDestroyed", wave::surfaceDestroyed);
-        assertEquals(surfacesBefore, GlCalls.liveSurfaces());
+        assertEquals(before.surfaces(), GlCalls.liveSurfaces());
         // A new surface does not restart it: the caller starts it when the picture is visible again.
         wave.surfaceChanged(window.surface(1), 1, WIDTH, HEIGHT);
         long swaps = GlCalls.swaps();
@@ -135,7 +131,7 @@ class WrapperOrderTest {
         }
         toggler.join(Frames.PATIENCE_MILLIS);
         assertTrue(!toggler.isAlive(), "start/stop hangs");
-        assertEquals(surfacesBefore + 1, GlCalls.liveSurfaces());
+        assertEquals(before.surfaces() + 1, GlCalls.liveSurfaces());
         Frames.await(3);  // the last start holds
     }
 }

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -247,7 +248,7 @@ jlong liveObjects(JNIEnv* env, jclass, jstring kind) {
     const char* chars = env->GetStringUTFChars(kind, nullptr);
     if (chars == nullptr) return -1;
     jlong result = -1;
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < std::size(kKindNames); ++i) {
         if (std::strcmp(kKindNames[i], chars) == 0) result = gLive.count(static_cast<Kind>(i));
     }
     env->ReleaseStringUTFChars(kind, chars);

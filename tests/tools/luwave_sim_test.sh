@@ -5,14 +5,7 @@
 set -u
 
 binary=$1
-failures=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # Runs luwave-sim. Its own exit statuses are 0 and 2; any other (a crash, or a
 # report in the sanitizer build, which may come at exit after all the output)
@@ -22,7 +15,7 @@ sim() {
     "$binary" "$@"
     local status=$?
     if [[ $status -ne 0 && $status -ne 2 ]]; then
-        echo "FAIL: [$*] exit status $status" >>"$work/crashes"
+        echo "FAIL: [$*] exit status $status" >>"$scratch/crashes"
     fi
     return "$status"
 }
@@ -32,12 +25,12 @@ base="--renderer original --size 4x4 --frames 1"
 while IFS='|' read -r named args; do
     [[ -z $named ]] && continue
     # shellcheck disable=SC2086  # the rows are word lists on purpose
-    sim $args >"$work/out" 2>"$work/err"
+    sim $args >"$scratch/out" 2>"$scratch/err"
     status=$?
     if [[ $status -ne 2 ]]; then fail "[$args] exit status $status, expected 2"; fi
-    if [[ -s $work/out ]]; then fail "[$args] wrote to stdout"; fi
-    if [[ $(wc -l <"$work/err") -ne 1 ]]; then fail "[$args] stderr is not one line: $(cat "$work/err")"; fi
-    if ! grep -q -F -e "$named" "$work/err"; then fail "[$args] error does not name $named: $(cat "$work/err")"; fi
+    if [[ -s $scratch/out ]]; then fail "[$args] wrote to stdout"; fi
+    if [[ $(wc -l <"$scratch/err") -ne 1 ]]; then fail "[$args] stderr is not one line: $(cat "$scratch/err")"; fi
+    if ! grep -q -F -e "$named" "$scratch/err"; then fail "[$args] error does not name $named: $(cat "$scratch/err")"; fi
 done <<EOF
 --renderer|--renderer spiral --size 4x4 --frames 1
 --renderer|--renderer Original --size 4x4 --frames 1
@@ -83,8 +76,8 @@ EOF
 # --- Record format: per frame one R, then per wave line a B followed by exactly
 # its strip (S) and line (L) vertices, indices 0..count-1, 56 and 112 each.
 check_format() {  # renderer lines frames
-    sim --renderer "$1" --size 480x800 --frames "$3" >"$work/fmt" 2>"$work/err" ||
-        { fail "$1: exit status $?: $(cat "$work/err")"; return; }
+    sim --renderer "$1" --size 480x800 --frames "$3" >"$scratch/fmt" 2>"$scratch/err" ||
+        { fail "$1: exit status $?: $(cat "$scratch/err")"; return; }
     awk -v lines="$2" -v frames="$3" -v name="$1" '
         function bad(msg) { print "FAIL: " name " line " NR ": " msg ": " $0; errors++ }
         $1 == "R" { if (NF != 14) bad("R has " NF " fields"); frame = $2; r++; l = -1; next }
@@ -102,7 +95,7 @@ check_format() {  # renderer lines frames
             if (r != frames) { print "FAIL: " name ": " r " R records, expected " frames; errors++ }
             if (b != frames * lines) { print "FAIL: " name ": " b " B records, expected " frames * lines; errors++ }
             exit errors > 0
-        }' "$work/fmt" || failures=$((failures + 1))
+        }' "$scratch/fmt" || failures=$((failures + 1))
 }
 check_format original 2 3
 check_format classic 4 2
@@ -114,10 +107,10 @@ out=$(sim --renderer original --size 480x800 --frames 0) || fail "--frames 0 fai
 [[ -z $out ]] || fail "--frames 0 printed something"
 
 # --every K prints frames K, 2K, ... and each is the same as in a full run.
-sim --renderer original --size 480x800 --frames 5 >"$work/all"
-sim --renderer original --size 480x800 --frames 5 --every 2 >"$work/every"
-[[ $(grep '^R' "$work/every" | cut -d' ' -f2 | tr '\n' ' ') == "2 4 " ]] || fail "--every 2 printed other frames"
-awk '$2 == 2 || $2 == 4' "$work/all" | cmp -s - "$work/every" || fail "--every 2 frames differ from the full run"
+sim --renderer original --size 480x800 --frames 5 >"$scratch/all"
+sim --renderer original --size 480x800 --frames 5 --every 2 >"$scratch/every"
+[[ $(grep '^R' "$scratch/every" | cut -d' ' -f2 | tr '\n' ' ') == "2 4 " ]] || fail "--every 2 printed other frames"
+awk '$2 == 2 || $2 == 4' "$scratch/all" | cmp -s - "$scratch/every" || fail "--every 2 frames differ from the full run"
 
 # --- Ripple state. The numbers follow from the relaxations of one update
 # (lines 1/32 of the way to the targets, targets 1/256 of the way to the rests),
@@ -152,23 +145,19 @@ run=(--renderer original --size 480x800 --frames 2 --event 1:ripple:1:0.5)
 
 # --- Geometry events. The size changes only the geometry, never the oscillators,
 # so a switch to 800x480 after frame 2 gives the same frame 3 as 800x480 throughout.
-sim --renderer original --size 480x800 --frames 3 --event 2:size:800x480 | awk '$2 == 3' >"$work/switched"
-sim --renderer original --size 800x480 --frames 3 | awk '$2 == 3' >"$work/wide"
-cmp -s "$work/switched" "$work/wide" || fail "size event: frame 3 differs from a run at that size"
+sim --renderer original --size 480x800 --frames 3 --event 2:size:800x480 | awk '$2 == 3' >"$scratch/switched"
+sim --renderer original --size 800x480 --frames 3 | awk '$2 == 3' >"$scratch/wide"
+cmp -s "$scratch/switched" "$scratch/wide" || fail "size event: frame 3 differs from a run at that size"
 # An offset moves the curve vertices but neither the bounds nor the bottom edge.
-sim --renderer original --size 480x800 --frames 1 >"$work/flat"
-sim --renderer original --size 480x800 --frames 1 --event 0:offset:0.25 >"$work/raised"
-cmp -s <(grep '^B' "$work/flat") <(grep '^B' "$work/raised") || fail "offset changed the bounds"
-awk '$1 == "S" && $4 % 2 == 1 && ($6 != -1 || $8 != 0 || $9 != 0) { bad++ } END { exit bad > 0 }' "$work/raised" ||
+sim --renderer original --size 480x800 --frames 1 >"$scratch/flat"
+sim --renderer original --size 480x800 --frames 1 --event 0:offset:0.25 >"$scratch/raised"
+cmp -s <(grep '^B' "$scratch/flat") <(grep '^B' "$scratch/raised") || fail "offset changed the bounds"
+awk '$1 == "S" && $4 % 2 == 1 && ($6 != -1 || $8 != 0 || $9 != 0) { bad++ } END { exit bad > 0 }' "$scratch/raised" ||
     fail "offset moved a bottom strip vertex"
-cmp -s <(grep '^L' "$work/flat") <(grep '^L' "$work/raised") && fail "offset left the line vertices in place"
+cmp -s <(grep '^L' "$scratch/flat") <(grep '^L' "$scratch/raised") && fail "offset left the line vertices in place"
 
-if [[ -s $work/crashes ]]; then
-    cat "$work/crashes"
-    failures=$((failures + $(wc -l <"$work/crashes")))
+if [[ -s $scratch/crashes ]]; then
+    cat "$scratch/crashes"
+    failures=$((failures + $(wc -l <"$scratch/crashes")))
 fi
-if [[ $failures -ne 0 ]]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all luwave-sim checks passed"
+finish_checks "all luwave-sim checks passed"

@@ -6,14 +6,7 @@
 # Environment (set by CTest): PREVIEW_JAR, PREVIEW_TESTS, Java_JAVA_EXECUTABLE.
 set -uo pipefail
 java=${Java_JAVA_EXECUTABLE:-java}
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../../../tests/support/checks.sh"
 
 # run NAME WxH ARGUMENTS...: a headless run on its own display; output in $scratch/NAME.out
 run() {
@@ -50,8 +43,4 @@ run velawp 200x120 --library velawave --type 1 --colors dusk --frames 6 --ripple
 remaining=$(cd "$scratch" && ls -A | grep -v '\.out$\|\.err$' | sort | tr '\n' ' ')
 [[ $remaining == "original.gif original.png velawp.png " ]] || fail "files left: $remaining"
 
-if ((failures > 0)); then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "both libraries drew through the preview"
+finish_checks "both libraries drew through the preview"

@@ -6,14 +6,7 @@
 # Environment (set by CTest): PREVIEW_JAR, Java_JAVA_EXECUTABLE.
 set -uo pipefail
 java=${Java_JAVA_EXECUTABLE:-java}
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../../../tests/support/checks.sh"
 
 preview() {
     "$java" -jar "$PREVIEW_JAR" "$@" >"$scratch/out" 2>"$scratch/err"
@@ -101,8 +94,4 @@ for text in "luwave 0 Original, 1 Classic" "velawave 0 Vela, 1 VelaWp" --library
     grep -q -- "$text" "$scratch/out" || fail "--help does not mention '$text'"
 done
 
-if ((failures > 0)); then
-    echo "$failures failure(s)" >&2
-    exit 1
-fi
-echo "all ${#bad_cases[@]} bad and ${#good_cases[@]} good command lines behave"
+finish_checks "all ${#bad_cases[@]} bad and ${#good_cases[@]} good command lines behave"
