@@ -39,4 +39,14 @@ inline void storeAlternating(float* out, float first, float second) {
     store4(out + 4, values);
 }
 
+// The a_value arrays of a line, the same every frame: the strip alternates
+// stripFirst, stripSecond along its vertex pairs; the line is lineValue
+// throughout. Written with the layout rather than per frame.
+inline void storeValues(WaveLine& line, float stripFirst, float stripSecond, float lineValue) {
+    for (int n = 0; n < kCurvePoints; n += 4) {
+        storeAlternating(&line.stripValues[2 * n], stripFirst, stripSecond);
+        store4(&line.lineValues[n], splat(lineValue));
+    }
+}
+
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -280,27 +280,76 @@ void WaveRenderer::drawLine(const WaveLine& line) {
     glDrawArrays(GL_LINE_STRIP, 0, line.lineVertexCount);
 }
 
-void controlHeights(const float cosTable[11], const float displacement[][16], int count, float heights[][16]) {
-    // Each angle's three constants once, in all four lanes.
-    Float4 c[11], c90[11], rest[11];
+namespace {
+
+// controlHeights with V, a GCC/Clang vector of any width that divides 16,
+// holding that many points of a line. Every lane does the scalar formula's
+// float arithmetic, so every width gives the same bits. Always inlined, so
+// that in a function built for AVX2 it becomes AVX2 code.
+template <typename V>
+[[gnu::always_inline]] inline void sumControlHeights(const float cosTable[11], const float displacement[][16],
+                                                     int count, float heights[][16]) {
+    constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(float));
+    constexpr int kVectors = 16 / kLanes;
+    // Each angle's three constants once, in all lanes.
+    V c[11], c90[11], rest[11];
     for (int m = 0; m < 11; ++m) {
-        c[m] = splat(cosTable[m]);
-        c90[m] = splat(cosTable[m] * 90.0f);
-        rest[m] = splat(1.0f - cosTable[m]);
+        for (int k = 0; k < kLanes; ++k) {
+            c[m][k] = cosTable[m];
+            c90[m][k] = cosTable[m] * 90.0f;
+            rest[m][k] = 1.0f - cosTable[m];
+        }
     }
-    // A line's sixteen points as four vectors whose sums stay in registers
-    // across the angles; every lane does the scalar formula's float arithmetic.
+    // A line's sums stay in registers across the angles.
     for (int l = 0; l < count; ++l) {
-        Float4 d[4];
+        V d[kVectors];
 #pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) d[k] = load4(&displacement[l][4 * k]);
-        Float4 y[4] = {};
+        for (int k = 0; k < kVectors; ++k) std::memcpy(&d[k], &displacement[l][kLanes * k], sizeof d[k]);
+        V y[kVectors] = {};
         for (int m = 0; m < 11; ++m) {
 #pragma GCC unroll 4
-            for (int k = 0; k < 4; ++k) y[k] = y[k] + (((c90[m] + d[k]) - 90.0f) * c[m] + rest[m] * (c[m] * d[k]));
+            for (int k = 0; k < kVectors; ++k) y[k] = y[k] + (((c90[m] + d[k]) - 90.0f) * c[m] + rest[m] * (c[m] * d[k]));
         }
 #pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) store4(&heights[l][4 * k], y[k] * 0.0625f);
+        for (int k = 0; k < kVectors; ++k) {
+            y[k] = y[k] * 0.0625f;
+            std::memcpy(&heights[l][kLanes * k], &y[k], sizeof y[k]);
+        }
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Twice the additions per instruction on machines with AVX2.
+using Float8 = float __attribute__((vector_size(32)));
+
+[[gnu::target("avx2")]] void sumControlHeightsAvx2(const float cosTable[11], const float displacement[][16],
+                                                   int count, float heights[][16]) {
+    sumControlHeights<Float8>(cosTable, displacement, count, heights);
+}
+#endif
+
+}  // namespace
+
+void controlHeightsFourWide(const float cosTable[11], const float displacement[][16], int count,
+                            float heights[][16]) {
+    sumControlHeights<Float4>(cosTable, displacement, count, heights);
+}
+
+bool controlHeightsEightWide(const float cosTable[11], const float displacement[][16], int count,
+                             float heights[][16]) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) {
+        sumControlHeightsAvx2(cosTable, displacement, count, heights);
+        return true;
+    }
+#endif
+    return false;
+}
+
+void controlHeights(const float cosTable[11], const float displacement[][16], int count, float heights[][16]) {
+    if (!controlHeightsEightWide(cosTable, displacement, count, heights)) {
+        controlHeightsFourWide(cosTable, displacement, count, heights);
     }
 }
 
@@ -369,8 +418,8 @@ Bounds sampleCoordinate(const Float4 c[16], const SampleWeights& w, Emit emit) {
 
 }  // namespace
 
-void CurveColumns::fit(int newWidth) {
-    if (newWidth == width) return;
+bool CurveColumns::fit(int newWidth) {
+    if (newWidth == width) return false;
     width = newWidth;
     // The x pass of the curve rule, in all four lanes alike.
     const float xstep = static_cast<float>(newWidth) * 0.0625f;
@@ -385,6 +434,7 @@ void CurveColumns::fit(int newWidth) {
         u[n] = (x[n] - minX) / range;
         X[n] = (u[n] - 0.5f) + (u[n] - 0.5f);
     }
+    return true;
 }
 
 void sampleCurves(const float heights[][16], int count, const CurveColumns& columns, WaveLine lines[],

@@ -18,7 +18,10 @@ struct Point {
 };
 
 // Geometry of one wave line. Positions are normalized device coordinates.
-struct WaveLine {
+// Aligned to 16 bytes (8 bytes of padding at the end), so that the update
+// loops' vector stores start on a vector boundary in every line, not only in
+// every other one.
+struct alignas(16) WaveLine {
     float minX, maxX;
     float minY, maxY;
     Point points[256];
@@ -46,7 +49,9 @@ struct CurveColumns {
     float u[kCurvePoints];  // (x - minX) / (maxX - minX): 0 at the first sample, 1 at the last
     float X[kCurvePoints];  // (u - 0.5) + (u - 0.5): -1 to 1 across the screen
 
-    void fit(int newWidth);  // recomputes the arrays unless they hold newWidth already
+    // Recomputes the arrays unless they hold newWidth already; true if it did,
+    // so callers can redo whatever else depends on the width alone.
+    bool fit(int newWidth);
 };
 
 // Program records: names filled by createProgram, then the locations named after
@@ -192,6 +197,12 @@ inline constexpr GLenum kMultisample = 0x809D;
 // d: y = sum over the eleven cosines c, in table order, of
 // ((c * 90 + d) - 90) * c + (1 - c) * (c * d), then scaled by 1/16.
 void controlHeights(const float cosTable[11], const float displacement[][16], int count, float heights[][16]);
+// Its two ways, for the tests: four points per instruction anywhere, and
+// eight on x86 machines with AVX2 (false, leaving heights alone, elsewhere).
+// controlHeights takes the wider one the machine has.
+void controlHeightsFourWide(const float cosTable[11], const float displacement[][16], int count, float heights[][16]);
+bool controlHeightsEightWide(const float cosTable[11], const float displacement[][16], int count,
+                             float heights[][16]);
 
 // The curves of `count` wave lines (lines[0..count)), each a chain of quadratic
 // Bezier segments through the midpoints of its 16 control points: 14 segments

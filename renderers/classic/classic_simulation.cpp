@@ -64,7 +64,10 @@ void WaveRendererClassic::update(float dt) {
     }
     float heights[4][16];
     controlHeights(cosTable, displacement, 4, heights);
-    columns.fit(width);
+    if (columns.fit(width)) {
+        // The vertex values never change; they are written with the layout.
+        for (int L = 0; L < 4; ++L) storeValues(waveLines[L], 0.0f, 0.5f, 0.3f);
+    }
     float sampleY[4][kCurvePoints];
     sampleCurves(heights, 4, columns, waveLines, sampleY);
 
@@ -86,10 +89,8 @@ void WaveRendererClassic::update(float dt) {
             const Float4 edgeT = below ? T - 0.1f : T + 0.1f;
             storeBand(&line.stripPositions[2 * i], X, edge, c);
             storeBand(&line.stripTexCoords[2 * i], u, edgeT, T);
-            storeAlternating(&line.stripValues[2 * i], 0.0f, 0.5f);
             storePairs(&line.linePositions[i], X, c);
             storePairs(&line.lineTexCoords[i], u, T);
-            store4(&line.lineValues[i], splat(0.3f));
         }
     }
 }

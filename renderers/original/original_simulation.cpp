@@ -85,7 +85,10 @@ void WaveRendererOriginal::update(float dt) {
     for (int l = 0; l < 2; ++l) {
         for (int j = 0; j < 16; ++j) heights[l][j] = heights[l][j] * 0.0625f;
     }
-    columns.fit(width);
+    if (columns.fit(width)) {
+        // The vertex values never change; they are written with the layout.
+        for (int l = 0; l < 2; ++l) storeValues(waveLines[l], 0.33f, 0.0f, 0.28f);
+    }
     float sampleY[2][kCurvePoints];
     sampleCurves(heights, 2, columns, waveLines, sampleY);
 
@@ -101,10 +104,8 @@ void WaveRendererOriginal::update(float dt) {
             const Float4 V = (Y + 1.0f) * 0.5f;
             storeBand(&line.stripPositions[2 * i], X, Y, splat(-1.0f));
             storeBand(&line.stripTexCoords[2 * i], U, V, splat(0.0f));
-            storeAlternating(&line.stripValues[2 * i], 0.33f, 0.0f);
             storePairs(&line.linePositions[i], X, Y);
             storePairs(&line.lineTexCoords[i], U, V);
-            store4(&line.lineValues[i], splat(0.28f));
         }
     }
 }

@@ -88,7 +88,15 @@ void WaveRendererVelaBase::update(float dt) {
     }
     float heights[8][16];
     controlHeights(cosTable, v, 8, heights);
-    columns.fit(width);
+    if (columns.fit(width)) {
+        // What does not move with the waves is written once per width.
+        for (int i = 0; i < 8; ++i) {
+            for (int n = 0; n < kCurvePoints; n += 4) {
+                storeBand(&waveLines[i].stripTexCoords[2 * n], load4(&columns.u[n]), splat(0.0f), splat(1.0f));
+            }
+            storeValues(waveLines[i], 0.0f, 0.5f, 0.2f);
+        }
+    }
     float sampleY[8][kCurvePoints];
     sampleCurves(heights, 8, columns, waveLines, sampleY);
 
@@ -110,11 +118,8 @@ void WaveRendererVelaBase::update(float dt) {
             // downwards for the upper group, upwards for the lower one. Its
             // brightness fades from the curve to the far edge.
             storeBand(&line.stripPositions[2 * n], X, Y + (upper ? -1.0f : 1.0f), Y);
-            storeBand(&line.stripTexCoords[2 * n], u, splat(0.0f), splat(1.0f));
-            storeAlternating(&line.stripValues[2 * n], 0.0f, 0.5f);
             storePairs(&line.linePositions[n], X, Y);
             storePairs(&line.lineTexCoords[n], u, (Y + 1.0f) * 0.5f);
-            store4(&line.lineValues[n], splat(0.2f));
         }
     }
 }

@@ -84,8 +84,22 @@ TEST_F(ClassicSimulation, ZeroStepFreezesPhasesButMovesTheRippleStateAndRebuilds
     const Oscillator line1 = r->lineOscillators[1];
     const float target0 = r->amplitudeTargets[0];
     const float speedTarget1 = r->speedTargets[1];
-    // Poison the geometry: NaN floats, counts of -1.
-    std::memset(static_cast<void*>(r->waveLines), 0xFF, sizeof r->waveLines);
+    // Poison what moves with the waves: NaN floats, counts of -1. (The
+    // vertex values are constant and written with the layout, not per frame.)
+    for (WaveLine& line : r->waveLines) {
+        const auto poison = [](auto& field) { std::memset(static_cast<void*>(&field), 0xFF, sizeof field); };
+        poison(line.minX);
+        poison(line.maxX);
+        poison(line.minY);
+        poison(line.maxY);
+        poison(line.points);
+        poison(line.stripPositions);
+        poison(line.stripTexCoords);
+        poison(line.lineVertexCount);
+        poison(line.stripVertexCount);
+        poison(line.linePositions);
+        poison(line.lineTexCoords);
+    }
 
     r->update(0.0f);
 
@@ -103,13 +117,10 @@ TEST_F(ClassicSimulation, ZeroStepFreezesPhasesButMovesTheRippleStateAndRebuilds
         for (const float bound : {line.minX, line.maxX, line.minY, line.maxY}) EXPECT_TRUE(std::isfinite(bound));
         const auto finite = [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); };
         for (int v = 0; v < 112; ++v) {
-            EXPECT_TRUE(finite(line.stripPositions[v]) && finite(line.stripTexCoords[v]) &&
-                        std::isfinite(line.stripValues[v]))
-                << "strip vertex " << v;
+            EXPECT_TRUE(finite(line.stripPositions[v]) && finite(line.stripTexCoords[v])) << "strip vertex " << v;
         }
         for (int v = 0; v < 56; ++v) {
-            EXPECT_TRUE(finite(line.points[v]) && finite(line.linePositions[v]) && finite(line.lineTexCoords[v]) &&
-                        std::isfinite(line.lineValues[v]))
+            EXPECT_TRUE(finite(line.points[v]) && finite(line.linePositions[v]) && finite(line.lineTexCoords[v]))
                 << "line vertex " << v;
         }
     }

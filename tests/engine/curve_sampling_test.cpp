@@ -139,21 +139,45 @@ float modelCosines(int m) {
     return static_cast<float>(std::cos(static_cast<double>(radians)));
 }
 
-TEST(ControlHeights, EveryLineMatchesTheScalarSumBitForBit) {
+TEST(ControlHeights, EveryWayMatchesTheScalarSumBitForBit) {
+    using Way = bool (*)(const float[11], const float[][16], int, float[][16]);
+    const struct {
+        const char* name;
+        Way run;
+    } ways[] = {
+        {"chosen", [](const float c[11], const float d[][16], int n, float h[][16]) {
+             controlHeights(c, d, n, h);
+             return true;
+         }},
+        {"four wide", [](const float c[11], const float d[][16], int n, float h[][16]) {
+             controlHeightsFourWide(c, d, n, h);
+             return true;
+         }},
+        {"eight wide", controlHeightsEightWide},
+    };
     float cosines[11];
     for (int m = 0; m < 11; ++m) cosines[m] = modelCosines(m);
     const std::vector<Row> rows = awkwardRows();
     std::vector<float> displacement(rows.size() * 16);
     for (size_t l = 0; l < rows.size(); ++l) std::copy(rows[l].begin(), rows[l].end(), &displacement[l * 16]);
-    std::vector<float> heights(rows.size() * 16, 1.0f);
-    controlHeights(cosines, reinterpret_cast<const float(*)[16]>(displacement.data()), static_cast<int>(rows.size()),
-                   reinterpret_cast<float(*)[16]>(heights.data()));
-    for (size_t l = 0; l < rows.size(); ++l) {
-        float want[16];
-        modelControlHeights(cosines, rows[l].data(), want);
-        for (int j = 0; j < 16; ++j) {
-            EXPECT_TRUE(sameBits(heights[l * 16 + j], want[j]))
-                << "row " << l << " point " << j << ": " << describe(heights[l * 16 + j]) << " vs " << describe(want[j]);
+    for (const auto& way : ways) {
+        std::vector<float> heights(rows.size() * 16, 1.0f);
+        if (!way.run(cosines, reinterpret_cast<const float(*)[16]>(displacement.data()), static_cast<int>(rows.size()),
+                     reinterpret_cast<float(*)[16]>(heights.data()))) {
+            // Only a machine without the instructions may decline, and then
+            // it must leave the output alone.
+            EXPECT_EQ(heights, std::vector<float>(rows.size() * 16, 1.0f)) << way.name;
+            std::printf("[   NOTE   ] %s: not on this machine\n", way.name);
+            continue;
+        }
+        for (size_t l = 0; l < rows.size(); ++l) {
+            float want[16];
+            modelControlHeights(cosines, rows[l].data(), want);
+            for (int j = 0; j < 16; ++j) {
+                EXPECT_TRUE(sameBits(heights[l * 16 + j], want[j]))
+                    << way.name << ", row " << l << " point " << j << ": " << describe(heights[l * 16 + j]) << " vs "
+                    << describe(want[j]);
+            }
         }
     }
 }

@@ -430,6 +430,17 @@ TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
                     << c.width << "x" << c.height << " frame " << frame << " line " << i << ": " << first;
             }
         }
+        // Turned on its side: the arrays laid out once per width (strip
+        // texture coordinates, values) must follow the new width too.
+        r->setSize(c.height, c.width);
+        r->update(kFrame);
+        model.advance(kFrame);
+        model.layout(c.height, c.width, c.offset, want);
+        for (int i = 0; i < 8; ++i) {
+            std::string first;
+            EXPECT_EQ(countMismatches(r->waveLines[i], want[i], first), 0)
+                << "turned to " << c.height << "x" << c.width << ", line " << i << ": " << first;
+        }
     }
 }
 

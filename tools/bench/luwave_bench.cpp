@@ -41,8 +41,15 @@ void printFigure(const std::string& name, double value, int decimals, const char
     std::fflush(stdout);
 }
 
-// Google Benchmark's console table on stderr, and each run's real time per
-// iteration (in the benchmark's unit) kept by name for the figures.
+// The update and sine benchmarks are short and sensitive to a busy neighbour
+// on a shared machine, which only ever slows a run down. Each runs this many
+// times, interleaved at random with the others, and its figure is the fastest
+// run: the cost of the work itself.
+constexpr int kSimulationRepetitions = 15;
+constexpr double kSimulationMinSeconds = 0.1;
+
+// Google Benchmark's console table on stderr, and each benchmark's fastest real
+// time per iteration (in the benchmark's unit) kept by name for the figures.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     FigureReporter() : ConsoleReporter(OO_Tabular) {
@@ -53,7 +60,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (!run.error_occurred) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const auto [entry, added] = times_.try_emplace(run.run_name.function_name, run.GetAdjustedRealTime());
+            if (!added && run.GetAdjustedRealTime() < entry->second) entry->second = run.GetAdjustedRealTime();
         }
     }
 
@@ -75,10 +84,14 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
         const std::string name = r.name;
         benchmark::RegisterBenchmark(("update/" + name).c_str(), build.timeUpdate, r.waveType)
             ->Unit(benchmark::kNanosecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->MinTime(kSimulationMinSeconds)
+            ->Repetitions(kSimulationRepetitions);
         benchmark::RegisterBenchmark(("sines/" + name).c_str(), timeSines, r.sinesPerUpdate)
             ->Unit(benchmark::kNanosecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->MinTime(kSimulationMinSeconds)
+            ->Repetitions(kSimulationRepetitions);
         benchmark::RegisterBenchmark(("frame/" + name).c_str(), build.timeFrame, r.waveType, kScreenWidth,
                                      kScreenHeight)
             ->Unit(benchmark::kMillisecond)
@@ -190,6 +203,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "luwave-bench: %s\n", message.c_str());
         return 2;
     }
+    // Interleaved repetitions unless the caller says otherwise (a later flag wins).
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (argc > 1) {
         std::fprintf(stderr, "luwave-bench: unknown option %s\n", argv[1]);
