@@ -6,8 +6,6 @@
 // selects with `mask ? a : b`.
 #pragma once
 
-#include <cstring>
-
 namespace luwave {
 
 using Float4 = float __attribute__((vector_size(16)));
@@ -15,13 +13,14 @@ using Int4 = int __attribute__((vector_size(16)));
 
 inline Float4 splat(float v) { return Float4{v, v, v, v}; }
 
-// Four floats from or to memory of any alignment.
-inline Float4 load4(const float* p) {
-    Float4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+// Four floats from or to memory of any alignment, through a vector type that
+// may alias anything (as the compilers' own unaligned load and store
+// intrinsics are written): always one vector instruction, where a memcpy is
+// sometimes split into two 8-byte moves through the stack.
+using UnalignedFloat4 = float __attribute__((vector_size(16), aligned(4), may_alias));
+
+inline Float4 load4(const float* p) { return *reinterpret_cast<const UnalignedFloat4*>(p); }
+inline void store4(float* p, Float4 v) { *reinterpret_cast<UnalignedFloat4*>(p) = v; }
 
 // Lanes 0, 1 and 2, 3 of a and b, alternating: {a0, b0, a1, b1} and {a2, b2, a3, b3}.
 inline Float4 interleaveLow(Float4 a, Float4 b) { return __builtin_shufflevector(a, b, 0, 4, 1, 5); }

@@ -3,15 +3,13 @@
 // vector stores. Values pass through unchanged (no arithmetic).
 #pragma once
 
-#include <cstring>
-
 #include "engine/float4.h"
 #include "engine/wave_renderer.h"
 
 namespace luwave::inline LUWAVE_BUILD {
 
 // Two points from the lanes of one vector: {v0, v1} and {v2, v3}.
-inline void storeTwoPoints(Point* out, Float4 v) { std::memcpy(out, &v, sizeof v); }
+inline void storeTwoPoints(Point* out, Float4 v) { store4(&out->x, v); }
 
 // out[k] = {a[k], b[k]} for k = 0..3.
 inline void storePairs(Point* out, Float4 a, Float4 b) {
