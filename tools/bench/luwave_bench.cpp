@@ -3,7 +3,8 @@
 // under Xvfb). Prints one figure a line on stdout as "bench NAME VALUE UNIT";
 // Google Benchmark's own table and any error go to stderr.
 //
-//   1. update() in ns beside as many double sin calls as it makes;
+//   1. update() in ns beside as many double sin calls as it makes (each the
+//      fastest of 15 runs, interleaved at random with the other benchmarks);
 //   2. allocations inside update, renderBackground, renderOverlay and render;
 //   3. update + render + glFinish at 1080x1920 beside a texture-copy frame;
 //   4. the real animation thread: frame periods and CPU time.
