@@ -416,31 +416,30 @@ TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
     for (const auto& c : cases) {
         auto r = sizedRenderer<WaveRendererVela>(c.width, c.height, c.offset);
         RefModel model;
-        RefLine want[8];
         int frame = 0;
+        const auto expectSameLines = [&](int width, int height) {
+            RefLine want[8];
+            model.layout(width, height, c.offset, want);
+            for (int i = 0; i < 8; ++i) {
+                std::string first;
+                EXPECT_EQ(countMismatches(r->waveLines[i], want[i], first), 0)
+                    << width << "x" << height << " frame " << frame << " line " << i << ": " << first;
+            }
+        };
         for (const int until : checkedFrames) {
             for (; frame < until; ++frame) {
                 r->update(kFrame);
                 model.advance(kFrame);
             }
-            model.layout(c.width, c.height, c.offset, want);
-            for (int i = 0; i < 8; ++i) {
-                std::string first;
-                EXPECT_EQ(countMismatches(r->waveLines[i], want[i], first), 0)
-                    << c.width << "x" << c.height << " frame " << frame << " line " << i << ": " << first;
-            }
+            expectSameLines(c.width, c.height);
         }
         // Turned on its side: the arrays laid out once per width (strip
         // texture coordinates, values) must follow the new width too.
         r->setSize(c.height, c.width);
         r->update(kFrame);
         model.advance(kFrame);
-        model.layout(c.height, c.width, c.offset, want);
-        for (int i = 0; i < 8; ++i) {
-            std::string first;
-            EXPECT_EQ(countMismatches(r->waveLines[i], want[i], first), 0)
-                << "turned to " << c.height << "x" << c.width << ", line " << i << ": " << first;
-        }
+        ++frame;
+        expectSameLines(c.height, c.width);
     }
 }
 
