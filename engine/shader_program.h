@@ -1,5 +1,5 @@
-// Shader compilation and program linking. Failures return 0; information logs
-// are fetched and discarded (nothing here logs).
+// Shader compilation and program linking. Failures return 0 and log one line
+// with the driver's information log.
 #pragma once
 
 #include <GLES2/gl2.h>

@@ -5,8 +5,27 @@
 namespace luwave::inline LUWAVE_BUILD {
 
 LuWave::~LuWave() {
-    running.store(0);
+    requestStop();
     if (threadJoinable) pthread_join(thread, nullptr);
+}
+
+bool LuWave::canDraw() const {
+    return !needsInitialize && !sizeRefused && lastWidth > 0 && lastHeight > 0 && renderer->glReady();
+}
+
+void LuWave::requestStop() {
+    {
+        std::lock_guard<std::mutex> lock(parkMutex);  // so a thread about to park cannot miss it
+        running.store(0);
+    }
+    parkWake.notify_all();
+}
+
+void LuWave::park() {
+    std::unique_lock<std::mutex> lock(parkMutex);
+    parked.store(1);
+    parkWake.wait(lock, [this] { return running.load() == 0; });
+    parked.store(0);
 }
 
 void LuWave::setWaveType(int waveType) {

@@ -13,10 +13,12 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 
+#include "engine/fault_log.h"
 #include "engine/wave_renderer.h"
 
 namespace luwave::inline LUWAVE_BUILD {
@@ -50,6 +52,15 @@ public:
     // after each: update; background and overlay when dirty; render.
     void drawFrame(float dt);
 
+    // Whether a frame would show the right picture: the renderer is
+    // initialised with all its programs, sized, and the size was not refused.
+    bool canDraw() const;
+    // Clears running and wakes a parked animation thread.
+    void requestStop();
+    // Called by the animation thread when it cannot draw: waits, drawing and
+    // waking nothing, until requestStop.
+    void park();
+
     std::unique_ptr<WaveRenderer> renderer;
     EGLSurface surface = EGL_NO_SURFACE;
     EGLContext context = EGL_NO_CONTEXT;
@@ -64,6 +75,24 @@ public:
     // could not take the context).
     bool needsInitialize = false;
 
+    // The window that the surface is (or is to be) made for, kept so that a
+    // failed creation, a lost context or a dead surface can be retried without
+    // a call from Java. windowHold keeps the platform's reference to it.
+    EGLNativeWindowType window{};
+    std::shared_ptr<void> windowHold;
+    int windowFormat = 0;
+    EGLConfig config = nullptr;
+    // The size of the last surfaceChanged, and whether it has yet to be
+    // applied (a creation, a makeCurrent or a program failed on the way).
+    int requestedWidth = 0;
+    int requestedHeight = 0;
+    bool surfacePending = false;
+    bool sizeRefused = false;  // over the GPU's limits: nothing is drawn
+    std::atomic<uint8_t> parked{0};
+    FaultLimiter faults;
+
+    std::mutex parkMutex;
+    std::condition_variable parkWake;
     std::mutex frameMutex;
     std::mutex lifecycleMutex;
     bool destroyed = false;  // set under lifecycleMutex by nativeDestroy

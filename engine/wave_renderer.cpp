@@ -101,7 +101,32 @@ void WaveRenderer::chaseRippleTargets() {
     for (int k = 0; k < 2; ++k) {
         amplitudeTargets[k] = amplitudeTargets[k] + (amplitudeRests[k] - amplitudeTargets[k]) * 0.00390625f;
         speedTargets[k] = speedTargets[k] + (speedRests[k] - speedTargets[k]) * 0.00390625f;
+        settleOverflow(k);
     }
+}
+
+void WaveRenderer::settleOverflow(int k) {
+    if (!std::isfinite(amplitudeTargets[k])) amplitudeTargets[k] = amplitudeRests[k];
+    if (!std::isfinite(speedTargets[k])) speedTargets[k] = speedRests[k];
+    Oscillator& line = lineOscillators[k];
+    if (!std::isfinite(line.amplitude)) line.amplitude = std::isfinite(amplitudeTargets[k]) ? amplitudeTargets[k] : 0.0f;
+    if (!std::isfinite(line.speed)) line.speed = std::isfinite(speedTargets[k]) ? speedTargets[k] : 0.0f;
+}
+
+bool WaveRenderer::glReady() const {
+    return backgroundProgram.program != 0 && overlayProgram.program != 0 && waveProgram.program != 0 &&
+           textureProgram.program != 0 && framebuffer != 0;
+}
+
+void WaveRenderer::forgetGlObjects() {
+    auto forget = [](auto& record) { record.program = record.vertexShader = record.fragmentShader = 0; };
+    forget(backgroundProgram);
+    forget(overlayProgram);
+    forget(waveProgram);
+    forget(textureProgram);
+    backgroundProgram.texture = 0;
+    overlayProgram.texture = 0;
+    framebuffer = 0;
 }
 
 namespace {

@@ -110,6 +110,13 @@ public:
     virtual void loadParameters() = 0;
     void setSize(int newWidth, int newHeight);
 
+    // True when initialize built all four programs and the framebuffer; a
+    // renderer that is not ready draws a wrong picture, so it is not drawn.
+    bool glReady() const;
+    // After a lost context: its GL names died with it, so they are set to 0
+    // without a glDelete call.
+    void forgetGlObjects();
+
     void setCornerColors(const float* colors, const float* newMixColor);
     void setRippleMode(int mode) { rippleMode = mode; }
     void setOffset(float newOffset) { offset = newOffset; }
@@ -152,6 +159,12 @@ protected:
     // One frame of that chase for line oscillators 0 and 1: first both
     // oscillators move towards last frame's targets, then both targets relax.
     void chaseRippleTargets();
+    // A huge intensity or ripple can push a target, or line oscillator k's
+    // amplitude or speed, to infinity; inf - inf then leaves NaN there for
+    // good. Such a value goes back to its rest level (the oscillator to its
+    // target), so the waves return once the inputs are normal. Finite values
+    // are left alone.
+    void settleOverflow(int k);
 
     // GL halves shared by the variants.
     struct ShaderSources {

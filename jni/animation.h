@@ -10,6 +10,11 @@ namespace luwave::inline LUWAVE_BUILD {
 // background and overlay.
 void startAnimation(LuWave& wave);
 
+// What nativeStartAnimation does: retries what the last surfaceChanged could
+// not finish, then starts the thread; a thread that waits because it cannot
+// draw is replaced.
+void resumeAnimation(LuWave& wave);
+
 // Returns once the thread has finished its frame and released the context.
 // Safe without a thread and safe to repeat.
 void stopAnimation(LuWave& wave);

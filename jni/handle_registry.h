@@ -16,12 +16,16 @@ namespace luwave {
 template <typename T>
 class HandleRegistry {
 public:
-    // Returns a fresh positive handle. Handles count upwards and wrap only after
-    // 2^31 - 1 registrations, so a stale handle does not find a newer object.
+    // Handles come from [first, last], both positive: registries whose ranges
+    // do not overlap never hand out the same handle.
+    explicit HandleRegistry(int32_t first = 1, int32_t last = INT32_MAX) : first_(first), last_(last), next_(first - 1) {}
+
+    // Returns a fresh handle. Handles count upwards and wrap only after the
+    // whole range, so a stale handle does not find a newer object.
     int32_t add(std::shared_ptr<T> object) {
         std::lock_guard<std::mutex> lock(mutex_);
         do {
-            next_ = next_ == INT32_MAX ? 1 : next_ + 1;
+            next_ = next_ >= last_ ? first_ : next_ + 1;
         } while (objects_.count(next_) != 0);
         objects_.emplace(next_, std::move(object));
         return next_;
@@ -60,7 +64,9 @@ public:
 private:
     mutable std::mutex mutex_;
     std::unordered_map<int32_t, std::shared_ptr<T>> objects_;
-    int32_t next_ = 0;
+    const int32_t first_;
+    const int32_t last_;
+    int32_t next_;
 };
 
 }  // namespace luwave

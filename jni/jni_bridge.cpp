@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -17,10 +18,38 @@ namespace luwave::inline LUWAVE_BUILD {
 namespace {
 
 constexpr const char* kClassPathName = "com/brackenfield/android/luwave/LuWaveJniWrapper";
+constexpr const char* kLibraryName = kVelaLibrary ? "libvelawave_jni" : "libluwave_jni";
+
+// A controller and the wrapper object it belongs to. The weak reference lets
+// every native check that its caller is that wrapper, so a handle copied into
+// another object does nothing there.
+struct Controller {
+    Controller(JNIEnv* env, jobject wrapper) : vm(javaVm(env)), owner(env->NewWeakGlobalRef(wrapper)) {}
+    // The last holder is always a native on a Java thread, which has a JNIEnv.
+    ~Controller() {
+        JNIEnv* env = nullptr;
+        if (vm != nullptr && vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_OK) {
+            env->DeleteWeakGlobalRef(owner);
+        }
+    }
+    Controller(const Controller&) = delete;
+    Controller& operator=(const Controller&) = delete;
+
+    static JavaVM* javaVm(JNIEnv* env) {
+        JavaVM* vm = nullptr;
+        return env->GetJavaVM(&vm) == JNI_OK ? vm : nullptr;
+    }
+
+    JavaVM* const vm;
+    const jweak owner;
+    LuWave wave;
+};
 
 struct Bridge {
     jfieldID pointerField = nullptr;  // LuWaveJniWrapper.mPointer, int
-    HandleRegistry<LuWave> controllers;
+    // Each library hands out handles from its own half of the positive ints,
+    // so a handle of one library never finds a controller of the other.
+    HandleRegistry<Controller> controllers{kVelaLibrary ? 0x40000000 : 1, kVelaLibrary ? INT32_MAX : 0x3FFFFFFF};
     // Held from reading mPointer to writing it in nativeCreate/nativeDestroy,
     // so that two threads creating or destroying through one wrapper cannot
     // lose a controller between them.
@@ -32,17 +61,27 @@ Bridge& bridge() {
     return instance;
 }
 
+// The controller registered under the wrapper's handle, if the wrapper owns it.
+std::shared_ptr<Controller> ownedController(JNIEnv* env, jobject object) {
+    std::shared_ptr<Controller> controller = bridge().controllers.find(env->GetIntField(object, bridge().pointerField));
+    if (!controller || !env->IsSameObject(controller->owner, object)) return nullptr;
+    return controller;
+}
+
 std::shared_ptr<LuWave> getLuWave(JNIEnv* env, jobject object) {
-    return bridge().controllers.find(env->GetIntField(object, bridge().pointerField));
+    std::shared_ptr<Controller> controller = ownedController(env, object);
+    if (!controller) return nullptr;
+    return std::shared_ptr<LuWave>(controller, &controller->wave);
 }
 
 // Stops, releases and forgets a controller that is leaving its wrapper. A
 // native of another thread that still holds it finds it marked destroyed.
-void shutDown(const std::shared_ptr<LuWave>& wave) {
-    std::lock_guard<std::mutex> lock(wave->lifecycleMutex);
-    if (wave->destroyed) return;
-    wave->destroyed = true;
-    surfaceDestroyed(*wave);
+void shutDown(Controller& controller) {
+    LuWave& wave = controller.wave;
+    std::lock_guard<std::mutex> lock(wave.lifecycleMutex);
+    if (wave.destroyed) return;
+    wave.destroyed = true;
+    surfaceDestroyed(wave);
 }
 
 // Runs a lifecycle operation on a controller that has not been destroyed.
@@ -62,31 +101,36 @@ bool allFinite(const float* values, int count) {
 }
 
 void create(JNIEnv* env, jobject object, jint type) {
-    std::shared_ptr<LuWave> replaced;
+    std::shared_ptr<Controller> replaced;
     {
         std::lock_guard<std::mutex> lock(bridge().pointerFieldMutex);
         const jint oldHandle = env->GetIntField(object, bridge().pointerField);
-        if constexpr (kVelaLibrary) {
-            if (bridge().controllers.find(oldHandle)) return;  // keeps the first controller
-        } else {
+        if (ownedController(env, object)) {
+            if constexpr (kVelaLibrary) return;  // keeps the first controller
             replaced = bridge().controllers.remove(oldHandle);
         }
-        auto wave = std::make_shared<LuWave>();
-        wave->setWaveType(type);
-        env->SetIntField(object, bridge().pointerField, bridge().controllers.add(std::move(wave)));
+        auto controller = std::make_shared<Controller>(env, object);
+        controller->wave.setWaveType(type);
+        env->SetIntField(object, bridge().pointerField, bridge().controllers.add(std::move(controller)));
     }
-    if (replaced) shutDown(replaced);  // stop and release it rather than leak it
+    if (replaced) shutDown(*replaced);  // stop and release it rather than leak it
 }
 
+// Also takes a controller whose wrapper has been garbage-collected (its weak
+// reference reads as null) from any caller: that is how the wrapper's cleaner
+// releases a picture that was dropped without destroy().
 void destroy(JNIEnv* env, jobject object) {
-    std::shared_ptr<LuWave> wave;
+    std::shared_ptr<Controller> controller;
     {
         std::lock_guard<std::mutex> lock(bridge().pointerFieldMutex);
-        wave = bridge().controllers.remove(env->GetIntField(object, bridge().pointerField));
-        if (!wave) return;
+        const jint handle = env->GetIntField(object, bridge().pointerField);
+        controller = bridge().controllers.find(handle);
+        if (!controller) return;
+        if (!env->IsSameObject(controller->owner, object) && !env->IsSameObject(controller->owner, nullptr)) return;
+        bridge().controllers.remove(handle);
         env->SetIntField(object, bridge().pointerField, 0);
     }
-    shutDown(wave);
+    shutDown(*controller);
 }
 
 void nativeInitializeEgl(JNIEnv*, jclass) { initializeEgl(); }
@@ -95,9 +139,10 @@ void nativeInitializeEgl(JNIEnv*, jclass) { initializeEgl(); }
 // own first, so that no thread draws on a terminated display and a later
 // nativeSurfaceChanged (after nativeInitializeEgl) starts afresh.
 void nativeTerminateEgl(JNIEnv*, jclass) {
-    for (const std::shared_ptr<LuWave>& wave : bridge().controllers.all()) {
-        std::lock_guard<std::mutex> lock(wave->lifecycleMutex);
-        surfaceDestroyed(*wave);
+    for (const std::shared_ptr<Controller>& controller : bridge().controllers.all()) {
+        LuWave& wave = controller->wave;
+        std::lock_guard<std::mutex> lock(wave.lifecycleMutex);
+        surfaceDestroyed(wave);
     }
     terminateEgl();
 }
@@ -107,10 +152,14 @@ void surfaceCreated(JNIEnv*, jobject, jobject) {}  // all surface work happens i
 void nativeSurfaceChanged(JNIEnv* env, jobject object, jobject surface, jint, jint width, jint height) {
     platform::NativeWindow* window = platform::windowFromSurface(env, surface);
     if (window == nullptr) return;
-    withLiveController(env, object, [&](LuWave& wave) {
-        surfaceChanged(wave, platform::windowFormat(window), platform::eglWindow(window), width, height);
+    // Released here unless the controller keeps it for its surface.
+    std::shared_ptr<void> windowHold(window, [](void* held) {
+        platform::releaseWindow(static_cast<platform::NativeWindow*>(held));
     });
-    platform::releaseWindow(window);
+    withLiveController(env, object, [&](LuWave& wave) {
+        surfaceChanged(wave, platform::windowFormat(window), platform::eglWindow(window), width, height,
+                       windowHold);
+    });
 }
 
 void nativeSurfaceDestroyed(JNIEnv* env, jobject object) {
@@ -118,7 +167,7 @@ void nativeSurfaceDestroyed(JNIEnv* env, jobject object) {
 }
 
 void nativeStartAnimation(JNIEnv* env, jobject object) {
-    withLiveController(env, object, [](LuWave& wave) { startAnimation(wave); });
+    withLiveController(env, object, [](LuWave& wave) { resumeAnimation(wave); });
 }
 
 void nativeStopAnimation(JNIEnv* env, jobject object) {
@@ -194,6 +243,57 @@ const JNINativeMethod kMethodTable[] = {
 
 }  // namespace
 
+namespace {
+
+// RegisterNatives on a class that already has natives silently replaces them:
+// the first library's pictures could then no longer be reached. So the first
+// library to register on a wrapper class marks it in a system property keyed
+// by that class and its loader (the same class name in another class loader
+// is another class), and a second library refuses that class with an
+// UnsatisfiedLinkError that names both. Returns false with the error pending.
+bool claimWrapperClass(JNIEnv* env, jclass wrapper) {
+    jclass system = env->FindClass("java/lang/System");
+    jclass properties = env->FindClass("java/util/Properties");
+    jclass classClass = env->FindClass("java/lang/Class");
+    if (system == nullptr || properties == nullptr || classClass == nullptr) return false;
+    jmethodID identity = env->GetStaticMethodID(system, "identityHashCode", "(Ljava/lang/Object;)I");
+    jmethodID getProperties = env->GetStaticMethodID(system, "getProperties", "()Ljava/util/Properties;");
+    jmethodID putIfAbsent =
+        env->GetMethodID(properties, "putIfAbsent", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+    jmethodID getClassLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+    if (identity == nullptr || getProperties == nullptr || putIfAbsent == nullptr || getClassLoader == nullptr) {
+        return false;
+    }
+    jobject loader = env->CallObjectMethod(wrapper, getClassLoader);
+    if (env->ExceptionCheck()) return false;
+    const jint classId = env->CallStaticIntMethod(system, identity, wrapper);
+    const jint loaderId = env->CallStaticIntMethod(system, identity, loader);
+    char key[128];
+    std::snprintf(key, sizeof key, "com.brackenfield.android.luwave.LuWaveJniWrapper@%x/%x.natives",
+                  static_cast<unsigned>(classId), static_cast<unsigned>(loaderId));
+    jstring keyString = env->NewStringUTF(key);
+    jstring ourName = env->NewStringUTF(kLibraryName);
+    jobject table = env->CallStaticObjectMethod(system, getProperties);
+    if (keyString == nullptr || ourName == nullptr || table == nullptr || env->ExceptionCheck()) return false;
+    auto holder = static_cast<jstring>(env->CallObjectMethod(table, putIfAbsent, keyString, ourName));
+    if (env->ExceptionCheck()) return false;
+    if (holder == nullptr) return true;
+
+    const char* holderName = env->GetStringUTFChars(holder, nullptr);
+    char message[512];
+    std::snprintf(message, sizeof message,
+                  "%s cannot register the natives of com.brackenfield.android.luwave.LuWaveJniWrapper: %s already "
+                  "did for that class in this class loader, and only one library may serve a class. Load the other "
+                  "library through a class loader of its own.",
+                  kLibraryName, holderName != nullptr ? holderName : "another library");
+    if (holderName != nullptr) env->ReleaseStringUTFChars(holder, holderName);
+    jclass error = env->FindClass("java/lang/UnsatisfiedLinkError");
+    if (error != nullptr) env->ThrowNew(error, message);
+    return false;
+}
+
+}  // namespace
+
 jint onLoad(JavaVM* vm) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return -1;
@@ -202,13 +302,15 @@ jint onLoad(JavaVM* vm) {
         env->ExceptionClear();
         return -1;
     }
-    if (env->RegisterNatives(wrapper, kMethodTable, sizeof kMethodTable / sizeof kMethodTable[0]) != 0) return -1;
     bridge().pointerField = env->GetFieldID(wrapper, "mPointer", "I");
-    env->DeleteLocalRef(wrapper);
     if (bridge().pointerField == nullptr) {
         env->ExceptionClear();
         return -1;  // an invalid field ID would crash every native
     }
+    // With its error pending, the JVM throws that instead of its own.
+    if (!claimWrapperClass(env, wrapper)) return -1;
+    if (env->RegisterNatives(wrapper, kMethodTable, sizeof kMethodTable / sizeof kMethodTable[0]) != 0) return -1;
+    env->DeleteLocalRef(wrapper);
     return JNI_VERSION_1_4;
 }
 

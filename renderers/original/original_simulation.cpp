@@ -37,6 +37,7 @@ void WaveRendererOriginal::update(float dt) {
         line.advance(step);
         amplitudeTargets[l] = amplitudeTargets[l] + (amplitudeRests[l] - amplitudeTargets[l]) * 0.00390625f;
         speedTargets[l] = speedTargets[l] + (speedRests[l] - speedTargets[l]) * 0.00390625f;
+        settleOverflow(l);
         amplitudeModulators[l].advance(step);
         speedModulators[l].advance(step);
         wavenumberModulators[l].advance(step);

@@ -28,6 +28,15 @@ TEST(HandleRegistry, HandlesArePositiveAndNotReusedAfterRemoval) {
     EXPECT_EQ(*registry.find(second), 2);
 }
 
+TEST(HandleRegistry, HandlesStayInTheirRangeAndWrapWithinIt) {
+    HandleRegistry<int> registry(0x40000000, 0x40000002);
+    std::vector<int32_t> handles;
+    for (int i = 0; i < 3; ++i) handles.push_back(registry.add(std::make_shared<int>(i)));
+    EXPECT_EQ(handles, (std::vector<int32_t>{0x40000000, 0x40000001, 0x40000002}));
+    registry.remove(0x40000001);
+    EXPECT_EQ(registry.add(std::make_shared<int>(3)), 0x40000001);  // wraps, skipping the live ones
+}
+
 TEST(HandleRegistry, UnknownHandlesFindNothing) {
     HandleRegistry<int> registry;
     registry.add(std::make_shared<int>(1));

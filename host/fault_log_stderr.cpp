@@ -1,0 +1,18 @@
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/fault_log.h"
+
+namespace luwave {
+
+// One fprintf per line, so lines of two threads do not interleave.
+void logFault(const char* format, ...) {
+    char line[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    std::fprintf(stderr, "luwave: %s\n", line);
+}
+
+}  // namespace luwave
