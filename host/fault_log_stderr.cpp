@@ -1,5 +1,6 @@
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/fault_log.h"
 
@@ -12,6 +13,9 @@ void logFault(const char* format, ...) {
     va_start(arguments, format);
     vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
+    // Drivers end their information logs with a newline.
+    size_t length = std::strlen(line);
+    while (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
     std::fprintf(stderr, "luwave: %s\n", line);
 }
 

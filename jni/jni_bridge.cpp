@@ -267,7 +267,9 @@ bool claimWrapperClass(JNIEnv* env, jclass wrapper) {
     jobject loader = env->CallObjectMethod(wrapper, getClassLoader);
     if (env->ExceptionCheck()) return false;
     const jint classId = env->CallStaticIntMethod(system, identity, wrapper);
+    if (env->ExceptionCheck()) return false;
     const jint loaderId = env->CallStaticIntMethod(system, identity, loader);
+    if (env->ExceptionCheck()) return false;
     char key[128];
     std::snprintf(key, sizeof key, "com.brackenfield.android.luwave.LuWaveJniWrapper@%x/%x.natives",
                   static_cast<unsigned>(classId), static_cast<unsigned>(loaderId));

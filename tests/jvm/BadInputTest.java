@@ -192,6 +192,16 @@ class BadInputTest {
                 ignored(Situation.ANIMATING, "a forged mPointer (live handle + 1000)", f -> withHandle(f.wave, f.wave.mPointer + 1000)),
                 ignored(Situation.ANIMATING, "a stale mPointer (a destroyed controller's)", f -> withHandle(f.wave, staleHandle())),
                 ignored(Situation.ANIMATING, "mPointer Integer.MIN_VALUE", f -> withHandle(f.wave, Integer.MIN_VALUE)),
+                ignored(Situation.ANIMATING, "the live mPointer copied into another wrapper (every lifecycle native on the copy)",
+                        f -> {
+                            LuWaveJniWrapper copy = new LuWaveJniWrapper();
+                            copy.mPointer = f.wave.mPointer;
+                            Natives.setWaveType(copy, 1);
+                            Natives.stopAnimation(copy);
+                            Natives.surfaceDestroyed(copy);
+                            Natives.destroy(copy);
+                            assertEquals(f.wave.mPointer, copy.mPointer, "a handle the copy does not own is left as it is");
+                        }),
                 ignored(Situation.NO_DISPLAY, "a forged mPointer", f -> withHandle(f.wave, f.wave.mPointer + 1000)));
     }
 
@@ -283,16 +293,38 @@ class BadInputTest {
                             Natives.surfaceChanged(f.wave, f.surface(), 999, WIDTH, HEIGHT);
                         },
                         f -> {}),
-                effect("size 100000 x 100000", "GL refuses the textures and nothing shows; a valid size brings the waves back",
-                        f -> Natives.surfaceChanged(f.wave, f.surface(), 1, HUGE, HUGE),
-                        f -> Natives.surfaceChanged(f.wave, f.surface(), 1, WIDTH, HEIGHT)),
-                effect("size 100000 x 400", "as 100000 x 100000",
-                        f -> Natives.surfaceChanged(f.wave, f.surface(), 1, HUGE, HEIGHT),
+                refusedSize(HUGE, HUGE),
+                refusedSize(HUGE, HEIGHT),
+                refusedSize(1 << 28, HEIGHT),
+                refusedSize(WIDTH, Integer.MAX_VALUE),
+                refusedSize(Integer.MAX_VALUE, Integer.MAX_VALUE),
+                refusedSize(16385, 16),  // one over llvmpipe's texture limit
+                refusedSize(16384, 16384),  // within the limits, over the pixel budget
+                effect("size 1 x 1", "drawn at that size; a valid size brings the waves back",
+                        f -> Frames.returns("nativeSurfaceChanged", () -> Natives.surfaceChanged(f.wave, f.surface(), 1, 1, 1)),
                         f -> Natives.surfaceChanged(f.wave, f.surface(), 1, WIDTH, HEIGHT)),
                 ignored(Situation.NO_DISPLAY, "a valid surface and size",
                         f -> Natives.surfaceChanged(f.wave, f.surface(), 1, WIDTH, HEIGHT)),
                 ignored(Situation.NO_DISPLAY, "size 100000 x 100000",
                         f -> Natives.surfaceChanged(f.wave, f.surface(), 1, HUGE, HUGE)));
+    }
+
+    /**
+     * A size over the GPU's limits or its pixel budget: refused before anything
+     * is allocated, with one log line; the call returns promptly and the
+     * animation draws nothing until a valid size brings the waves back.
+     */
+    private static Row refusedSize(int width, int height) {
+        return effect("size " + width + " x " + height, "refused with a log line, nothing drawn; a valid size brings the waves back",
+                f -> {
+                    String log = GlCalls.logOf(() -> Frames.returns("nativeSurfaceChanged",
+                            () -> Natives.surfaceChanged(f.wave, f.surface(), 1, width, height)));
+                    assertTrue(log.contains("surface size " + width + "x" + height + " refused"), log);
+                    long swaps = GlCalls.swaps();
+                    Frames.settle();
+                    assertEquals(swaps, GlCalls.swaps(), "frames drawn at a refused size");
+                },
+                f -> Natives.surfaceChanged(f.wave, f.surface(), 1, WIDTH, HEIGHT));
     }
 
     @ParameterizedTest(name = "{0}")
@@ -370,14 +402,20 @@ class BadInputTest {
                             Frames.await(6);
                         },
                         f -> Natives.generateRipple(f.wave, 1.0f, 1.0f)),
-                effect("speed and amplitude 1e30, or -3e38", "accepted: frames go on; the swell relaxes only over minutes",
+                effect("speed and amplitude 1e30", "accepted: frames go on; the swell relaxes only over minutes",
                         f -> {
                             Natives.generateRipple(f.wave, 1e30f, 1e30f);
+                            Frames.await(6);
+                        },
+                        BadInputTest::freshRenderer),
+                effect("speed and amplitude 3e38 or -3e38", "accepted: frames go on; a normal ripple brings the waves back in seconds",
+                        f -> {
+                            Natives.generateRipple(f.wave, 3e38f, 3e38f);
                             Frames.await(6);
                             Natives.generateRipple(f.wave, -3e38f, -3e38f);
                             Frames.await(6);
                         },
-                        BadInputTest::freshRenderer),
+                        f -> Natives.generateRipple(f.wave, 1.0f, 1.0f)),
                 ignored(Situation.NO_DISPLAY, "speed NaN", f -> Natives.generateRipple(f.wave, Float.NaN, 1.0f)));
     }
 
@@ -477,14 +515,23 @@ class BadInputTest {
                             Natives.setRippleIntensity(f.wave, 0.0f);
                             Natives.generateRipple(f.wave, 1.0f, 1.0f);
                         }),
-                effect("1e30 or 3e38", "accepted: frames go on; after 0 the waves relax only over minutes",
+                effect("1e30", "accepted: frames go on; after 0 the waves relax only over minutes",
                         f -> {
                             Natives.setRippleIntensity(f.wave, 1e30f);
                             Frames.await(6);
-                            Natives.setRippleIntensity(f.wave, 3e38f);
-                            Frames.await(6);
                         },
-                        BadInputTest::freshRenderer));
+                        BadInputTest::freshRenderer),
+                effect("1.2e37, 3e38, -3e38, Float.MAX_VALUE", "accepted: frames go on; 0 and a normal ripple bring the waves back in seconds",
+                        f -> {
+                            for (float intensity : new float[] {1.2e37f, 3e38f, -3e38f, Float.MAX_VALUE}) {
+                                Natives.setRippleIntensity(f.wave, intensity);
+                                Frames.await(6);
+                            }
+                        },
+                        f -> {
+                            Natives.setRippleIntensity(f.wave, 0.0f);
+                            Natives.generateRipple(f.wave, 1.0f, 1.0f);
+                        }));
     }
 
     /** Puts back calm levels that would take minutes to relax: a fresh renderer in CALM colours. */

@@ -2,6 +2,12 @@ package com.brackenfield.android.luwave;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 
+import java.io.IOException;
+import java.io.UncheckedIOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+
 /**
  * How often the wave library has really called a few EGL and GLES functions
  * in this process, counted by the preloaded test library gl_calls.cpp. Counts
@@ -59,6 +65,52 @@ final class GlCalls {
     static native int lastWindowSurfaceError();
 
     private static native boolean active();
+
+    static final int EGL_BAD_ACCESS = 0x3002;
+    static final int EGL_BAD_ALLOC = 0x3003;
+    static final int EGL_BAD_NATIVE_WINDOW = 0x300B;
+    static final int EGL_BAD_SURFACE = 0x300D;
+    static final int EGL_CONTEXT_LOST = 0x300E;
+
+    /**
+     * Makes the next `times` calls of `call` fail with EGL error `error`
+     * (see gl_calls.cpp for what a failed swap breaks for good); 0 disarms.
+     */
+    static void inject(String call, int error, int times) {
+        if (!injectFault(call, error, times)) {
+            throw new IllegalArgumentException(call + " cannot be injected");
+        }
+    }
+
+    private static native boolean injectFault(String call, int error, int times);
+
+    /** Runs `action` with the process's standard error captured and returns what was written meanwhile. */
+    static String logOf(Runnable action) {
+        try {
+            Path file = Files.createTempFile("luwave-log", ".txt");
+            try {
+                if (!startLogCapture(file.toString())) {
+                    throw new IllegalStateException("cannot capture standard error into " + file);
+                }
+                try {
+                    action.run();
+                } finally {
+                    stopLogCapture();
+                }
+                String log = Files.readString(file, StandardCharsets.UTF_8);
+                System.err.print(log);  // for the run's own output, where -Xcheck:jni warnings fail it
+                return log;
+            } finally {
+                Files.delete(file);
+            }
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
+    }
+
+    private static native boolean startLogCapture(String path);
+
+    private static native void stopLogCapture();
 
     static long liveSurfaces() {
         return count("eglCreateWindowSurface") - count("eglDestroySurface");

@@ -8,9 +8,19 @@
 // see a leak: an object dies with its context, but the library must delete
 // its own.
 // The Java side reads the counts through GlCalls.count(name).
+//
+// It also injects faults on command (GlCalls.inject): the next calls of a
+// chosen function fail with a chosen EGL error, which eglGetError then
+// reports. A swap failing with EGL_CONTEXT_LOST loses its context for good
+// (every later swap or makeCurrent with it fails the same way), and one
+// failing with EGL_BAD_SURFACE or EGL_BAD_NATIVE_WINDOW does the same to its
+// surface, as on a device; a new context or surface works. Standard error can
+// be captured to a file, so a test can read the library's log lines.
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <jni.h>
 
 #include <array>
@@ -22,6 +32,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -53,6 +64,13 @@ public:
     void deleted(Kind kind, GLuint name) {
         std::lock_guard<std::mutex> lock(mutex_);
         objects_.erase({kind, eglGetCurrentContext(), name});
+    }
+    // A lost context takes its objects with it; the library cannot delete them.
+    void contextLost(EGLContext context) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = objects_.begin(); it != objects_.end();) {
+            it = std::get<1>(*it) == context ? objects_.erase(it) : std::next(it);
+        }
     }
     long count(Kind kind) const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -108,6 +126,53 @@ private:
 
 FramePeriods gPeriods;
 
+// Injected faults: the next `remaining` calls of `call` fail with `error`.
+struct Fault {
+    const char* call;
+    std::atomic<int> remaining{0};
+    std::atomic<int> error{EGL_SUCCESS};
+};
+Fault gFaults[] = {{"eglCreateContext"}, {"eglCreateWindowSurface"}, {"eglMakeCurrent"},
+                   {"eglSwapBuffers"},   {"glShaderSource"},         {"glCreateProgram"}};
+
+// The error an injected failure left for this thread's next eglGetError.
+thread_local EGLint tInjectedError = EGL_SUCCESS;
+
+// True (and the error noted for eglGetError) if this call of `call` is to fail.
+bool injected(const char* call, EGLint* error = nullptr) {
+    for (Fault& fault : gFaults) {
+        if (std::strcmp(fault.call, call) != 0) continue;
+        int remaining = fault.remaining.load();
+        while (remaining > 0 && !fault.remaining.compare_exchange_weak(remaining, remaining - 1)) {
+        }
+        if (remaining <= 0) return false;
+        tInjectedError = fault.error.load();
+        if (error != nullptr) *error = tInjectedError;
+        return true;
+    }
+    return false;
+}
+
+// Contexts and surfaces that an injected swap failure broke for good.
+std::mutex gBrokenMutex;
+std::set<void*> gBroken;
+
+bool broken(void* handle) {
+    std::lock_guard<std::mutex> lock(gBrokenMutex);
+    return handle != nullptr && gBroken.count(handle) != 0;
+}
+
+void breakForGood(void* handle) {
+    std::lock_guard<std::mutex> lock(gBrokenMutex);
+    gBroken.insert(handle);
+}
+
+// A destroyed handle may come back for a new object: that one is whole.
+bool forget(void* handle) {
+    std::lock_guard<std::mutex> lock(gBrokenMutex);
+    return gBroken.erase(handle) != 0;
+}
+
 void bump(const char* name) {
     for (Counter& counter : gCounters) {
         if (std::strcmp(counter.name, name) == 0) counter.value.fetch_add(1);
@@ -124,8 +189,31 @@ Function real(const char* name) {
 
 extern "C" {
 
+EGLint eglGetError() {
+    static const auto forward = real<decltype(&eglGetError)>("eglGetError");
+    if (tInjectedError != EGL_SUCCESS) {
+        const EGLint error = tInjectedError;
+        tInjectedError = EGL_SUCCESS;
+        return error;
+    }
+    return forward();
+}
+
+EGLBoolean eglMakeCurrent(EGLDisplay display, EGLSurface draw, EGLSurface read, EGLContext context) {
+    static const auto forward = real<decltype(&eglMakeCurrent)>("eglMakeCurrent");
+    if (context != EGL_NO_CONTEXT) {
+        if (broken(context)) {
+            tInjectedError = EGL_CONTEXT_LOST;
+            return EGL_FALSE;
+        }
+        if (injected("eglMakeCurrent")) return EGL_FALSE;
+    }
+    return forward(display, draw, read, context);
+}
+
 EGLContext eglCreateContext(EGLDisplay display, EGLConfig config, EGLContext share, const EGLint* attributes) {
     static const auto forward = real<decltype(&eglCreateContext)>("eglCreateContext");
+    if (injected("eglCreateContext")) return EGL_NO_CONTEXT;
     const EGLContext context = forward(display, config, share, attributes);
     if (context != EGL_NO_CONTEXT) bump("eglCreateContext");
     return context;
@@ -135,18 +223,23 @@ EGLBoolean eglDestroyContext(EGLDisplay display, EGLContext context) {
     static const auto forward = real<decltype(&eglDestroyContext)>("eglDestroyContext");
     const EGLBoolean ok = forward(display, context);
     if (ok) bump("eglDestroyContext");
+    if (ok && forget(context)) gLive.contextLost(context);
     return ok;
 }
 
 EGLSurface eglCreateWindowSurface(EGLDisplay display, EGLConfig config, EGLNativeWindowType window,
                                   const EGLint* attributes) {
     static const auto forward = real<decltype(&eglCreateWindowSurface)>("eglCreateWindowSurface");
-    const EGLSurface surface = forward(display, config, window, attributes);
+    static const auto realGetError = real<decltype(&eglGetError)>("eglGetError");
+    EGLint error = EGL_SUCCESS;
+    const EGLSurface surface =
+        injected("eglCreateWindowSurface", &error) ? EGL_NO_SURFACE : forward(display, config, window, attributes);
     if (surface != EGL_NO_SURFACE) {
         bump("eglCreateWindowSurface");
     } else {
-        // The library does not look at the error; keep it for the test's message.
-        gLastWindowSurfaceError.store(eglGetError());
+        // Kept for the test's message.
+        gLastWindowSurfaceError.store(error != EGL_SUCCESS ? error : realGetError());
+        if (error != EGL_SUCCESS) tInjectedError = error;
         bump("eglCreateWindowSurfaceFailed");
     }
     return surface;
@@ -156,12 +249,24 @@ EGLBoolean eglDestroySurface(EGLDisplay display, EGLSurface surface) {
     static const auto forward = real<decltype(&eglDestroySurface)>("eglDestroySurface");
     const EGLBoolean ok = forward(display, surface);
     if (ok) bump("eglDestroySurface");
+    if (ok) forget(surface);
     gPeriods.forget(surface);
     return ok;
 }
 
 EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
     static const auto forward = real<decltype(&eglSwapBuffers)>("eglSwapBuffers");
+    const EGLContext context = eglGetCurrentContext();
+    if (broken(context) || broken(surface)) {
+        tInjectedError = broken(context) ? EGL_CONTEXT_LOST : EGL_BAD_SURFACE;
+        return EGL_FALSE;
+    }
+    EGLint error = EGL_SUCCESS;
+    if (injected("eglSwapBuffers", &error)) {
+        if (error == EGL_CONTEXT_LOST) breakForGood(context);
+        if (error == EGL_BAD_SURFACE || error == EGL_BAD_NATIVE_WINDOW) breakForGood(surface);
+        return EGL_FALSE;
+    }
     const EGLBoolean ok = forward(display, surface);
     if (ok) {
         bump("eglSwapBuffers");
@@ -201,8 +306,25 @@ void glDeleteTextures(GLsizei count, const GLuint* names) {
     forward(count, names);
 }
 
+// An injected compile failure: the driver gets a source it cannot compile,
+// so the failure and its information log are real.
+void glShaderSource(GLuint shader, GLsizei count, const GLchar* const* sources, const GLint* lengths) {
+    static const auto forward = real<decltype(&glShaderSource)>("glShaderSource");
+    static const GLchar* const kBroken = "#error injected compile failure\n";
+    if (injected("glShaderSource")) {
+        tInjectedError = EGL_SUCCESS;  // a GL failure, not an EGL one
+        forward(shader, 1, &kBroken, nullptr);
+        return;
+    }
+    forward(shader, count, sources, lengths);
+}
+
 GLuint glCreateProgram() {
     static const auto forward = real<decltype(&glCreateProgram)>("glCreateProgram");
+    if (injected("glCreateProgram")) {
+        tInjectedError = EGL_SUCCESS;
+        return 0;
+    }
     const GLuint program = forward();
     gLive.created(Kind::kProgram, program);
     return program;
@@ -274,6 +396,44 @@ jboolean active(JNIEnv*, jclass) {
     return dlsym(RTLD_DEFAULT, "eglSwapBuffers") == reinterpret_cast<void*>(&eglSwapBuffers) ? JNI_TRUE : JNI_FALSE;
 }
 
+// Arms a fault: the next `times` calls of `call` fail with `error`; 0 disarms it.
+// False for a call that cannot be injected.
+jboolean inject(JNIEnv* env, jclass, jstring call, jint error, jint times) {
+    const char* chars = env->GetStringUTFChars(call, nullptr);
+    if (chars == nullptr) return JNI_FALSE;
+    jboolean known = JNI_FALSE;
+    for (Fault& fault : gFaults) {
+        if (std::strcmp(fault.call, chars) != 0) continue;
+        fault.error.store(error);
+        fault.remaining.store(times);
+        known = JNI_TRUE;
+    }
+    env->ReleaseStringUTFChars(call, chars);
+    return known;
+}
+
+// Standard error goes to `path` until stopLogCapture; the library logs there.
+int gSavedStderr = -1;
+
+jboolean startLogCapture(JNIEnv* env, jclass, jstring path) {
+    const char* chars = env->GetStringUTFChars(path, nullptr);
+    if (chars == nullptr) return JNI_FALSE;
+    const int file = open(chars, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+    env->ReleaseStringUTFChars(path, chars);
+    if (file < 0) return JNI_FALSE;
+    if (gSavedStderr < 0) gSavedStderr = dup(2);
+    dup2(file, 2);
+    close(file);
+    return JNI_TRUE;
+}
+
+void stopLogCapture(JNIEnv*, jclass) {
+    if (gSavedStderr < 0) return;
+    dup2(gSavedStderr, 2);
+    close(gSavedStderr);
+    gSavedStderr = -1;
+}
+
 template <typename Function>
 void* fn(Function function) {
     return reinterpret_cast<void*>(function);
@@ -286,6 +446,9 @@ const JNINativeMethod kMethods[] = {
     {const_cast<char*>("resetFramePeriods"), const_cast<char*>("()V"), fn(resetFramePeriods)},
     {const_cast<char*>("lastWindowSurfaceError"), const_cast<char*>("()I"), fn(lastWindowSurfaceError)},
     {const_cast<char*>("active"), const_cast<char*>("()Z"), fn(active)},
+    {const_cast<char*>("injectFault"), const_cast<char*>("(Ljava/lang/String;II)Z"), fn(inject)},
+    {const_cast<char*>("startLogCapture"), const_cast<char*>("(Ljava/lang/String;)Z"), fn(startLogCapture)},
+    {const_cast<char*>("stopLogCapture"), const_cast<char*>("()V"), fn(stopLogCapture)},
 };
 
 }  // namespace

@@ -1,17 +1,21 @@
 package com.brackenfield.android.luwave;
 
 import android.view.Surface;
+import java.lang.ref.Cleaner;
 
 /**
  * The Java side of one animated wave picture: luminous wave lines over a
  * four-corner colour gradient, drawn with OpenGL ES 2.0 on a {@link Surface}
  * at 24 frames per second by a native animation thread.
  *
- * <p>Two native libraries implement this class; a process loads exactly one
- * of them, because both register their methods on this class:
+ * <p>Two native libraries implement this class; a class loader loads exactly
+ * one of them, because both register their methods on this class:
  * {@code libluwave_jni} (renderers Original and Classic) or
- * {@code libvelawave_jni} (renderers Vela and VelaWp). On Android load it
- * with {@code System.loadLibrary("luwave_jni")}; elsewhere use
+ * {@code libvelawave_jni} (renderers Vela and VelaWp). Loading the second
+ * one for the same class fails with an {@link UnsatisfiedLinkError} that
+ * names both, and the first keeps working; to use both in one process, load
+ * this class a second time through a class loader of its own. On Android load
+ * a library with {@code System.loadLibrary("luwave_jni")}; elsewhere use
  * {@link #load(String)}.
  *
  * <h2>Call order</h2>
@@ -38,7 +42,14 @@ import android.view.Surface;
  * serialised, so they may come from any thread.
  *
  * <p>Every instance method does nothing before {@link #create(int)} and after
- * {@link #destroy()}.
+ * {@link #destroy()}. An object that becomes unreachable without
+ * {@link #destroy()} is destroyed after garbage collection; {@link #close()}
+ * (try-with-resources) ends it at a time of the caller's choosing.
+ *
+ * <p>Failures of the platform (EGL, GL) are logged, one line each, and
+ * recovered from where possible: a lost GL context or a dead window surface is
+ * replaced by the animation thread itself, and what a {@link #surfaceChanged}
+ * could not create is tried again at the next {@link #startAnimation()}.
  *
  * <h2>Values</h2>
  * Non-finite floats (NaN, positive or negative infinity) are ignored: a setter
@@ -46,7 +57,7 @@ import android.view.Surface;
  * {@link NullPointerException} and a colour array that is too short throws
  * {@link ArrayIndexOutOfBoundsException}; in both cases nothing changes.
  */
-public final class LuWaveJniWrapper {
+public final class LuWaveJniWrapper implements AutoCloseable {
 
     /** Wave type of the first renderer: Original, or Vela in {@code libvelawave_jni}. */
     public static final int WAVE_TYPE_FIRST = 0;
@@ -64,6 +75,12 @@ public final class LuWaveJniWrapper {
      * handle, not an address: an unknown or stale value finds no controller.
      */
     int mPointer;
+
+    /** Destroys the native pictures of objects dropped without {@link #destroy()}. */
+    private static final Cleaner CLEANER = Cleaner.create();
+
+    /** This object's registration with {@link #CLEANER}, for the current handle; null before create. */
+    private Cleaner.Cleanable cleanable;
 
     /** Serialises the lifecycle methods and guards {@link #animating}. */
     private final Object lifecycle = new Object();
@@ -110,6 +127,10 @@ public final class LuWaveJniWrapper {
             nativeCreate(waveType);
             if (mPointer != before) {
                 animating = false;  // a new picture, which has not been started
+                if (cleanable != null) {
+                    cleanable.clean();  // the old handle is gone: its action finds nothing
+                }
+                cleanable = CLEANER.register(this, new Release(mPointer));
             }
         }
     }
@@ -122,6 +143,41 @@ public final class LuWaveJniWrapper {
         synchronized (lifecycle) {
             stopAnimation();
             nativeDestroy();
+            if (cleanable != null) {
+                cleanable.clean();  // nothing left to release
+                cleanable = null;
+            }
+        }
+    }
+
+    /** Ends the picture as the documented end order does: stop, {@link #surfaceDestroyed()}, {@link #destroy()}. */
+    @Override
+    public void close() {
+        synchronized (lifecycle) {
+            stopAnimation();
+            surfaceDestroyed();
+            destroy();
+        }
+    }
+
+    /**
+     * The cleaning action: destroys the native picture of a handle whose
+     * object was collected. It holds the handle only, never the object; the
+     * native side accepts it from a stand-in object because the handle's owner
+     * is gone.
+     */
+    private static final class Release implements Runnable {
+        private final int handle;
+
+        Release(int handle) {
+            this.handle = handle;
+        }
+
+        @Override
+        public void run() {
+            LuWaveJniWrapper standIn = new LuWaveJniWrapper();
+            standIn.mPointer = handle;
+            standIn.nativeDestroy();
         }
     }
 
