@@ -4,10 +4,15 @@ import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertDoesNotThrow;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNotSame;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import android.view.Surface;
+import com.brackenfield.android.luwave.host.X11Window;
 import java.io.IOException;
+import java.io.InputStream;
+import java.lang.reflect.Field;
 import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
 import java.nio.charset.StandardCharsets;
@@ -81,6 +86,82 @@ class LibraryLoadingTest {
         try (LiveScene scene = new LiveScene(0, 64, 64).animate()) {
             int[] calm = LiveScene.rgb8(LiveScene.CALM);
             Picture.await(scene.window, "the gradient after re-initialising EGL", p -> p.cornerDistance(calm) <= 2);
+        }
+    }
+
+    /**
+     * The other library may not re-bind this class's natives (this library's
+     * pictures could no longer be stopped), but it serves the wrapper class
+     * loaded again through a class loader of its own, side by side with this
+     * one, with handles that this library does not hand out.
+     */
+    @Test
+    void theOtherLibraryServesOnlyAWrapperClassOfItsOwnLoader() throws ReflectiveOperationException {
+        String other = TestEnvironment.property("luwave.otherLibrary");
+        try (LiveScene scene = new LiveScene(0, 96, 96).animate()) {
+            UnsatisfiedLinkError refused = assertThrows(UnsatisfiedLinkError.class, () -> LuWaveJniWrapper.load(other));
+            assertTrue(refused.getMessage().contains("libluwave_jni") && refused.getMessage().contains("libvelawave_jni"),
+                    refused.getMessage());
+            Frames.returns("nativeStopAnimation", () -> Natives.stopAnimation(scene.wave));
+            long swaps = GlCalls.swaps();
+            Frames.settle();
+            assertEquals(swaps, GlCalls.swaps(), "this library's natives no longer stop its picture");
+            scene.animate();
+
+            Class<?> ownWrapper = new OwnWrapperLoader().loadClass(LuWaveJniWrapper.class.getName());
+            assertNotSame(LuWaveJniWrapper.class, ownWrapper);
+            ownWrapper.getMethod("load", String.class).invoke(null, other);
+            ownWrapper.getMethod("initializeEgl").invoke(null);  // the same EGL display: never terminate it here
+            X11Window window = TestEnvironment.openWindow(1, 96, 96);
+            try (AutoCloseable second = (AutoCloseable) ownWrapper.getConstructor().newInstance()) {
+                ownWrapper.getMethod("create", int.class).invoke(second, 0);
+                Field pointer = ownWrapper.getDeclaredField("mPointer");
+                pointer.setAccessible(true);  // package access does not cross class loaders
+                int handle = pointer.getInt(second);
+                assertTrue(TestEnvironment.VELA ? handle < 0x40000000 : handle >= 0x40000000, "handle " + handle);
+                ownWrapper.getMethod("surfaceChanged", Surface.class, int.class, int.class, int.class)
+                        .invoke(second, window.surface(1), 1, 96, 96);
+                ownWrapper.getMethod("setCornerColors", float[].class, float[].class)
+                        .invoke(second, LiveScene.corners(LiveScene.CALM), LiveScene.WHITE);
+                ownWrapper.getMethod("startAnimation").invoke(second);
+                int[] calm = LiveScene.rgb8(LiveScene.CALM);
+                for (X11Window shown : new X11Window[] {window, scene.window}) {
+                    Picture.await(shown, "both pictures' waves", p -> p.cornerDistance(calm) <= 2 && p.maxExcess(calm) >= 20);
+                }
+            } catch (Exception e) {
+                throw new AssertionError(e);
+            } finally {
+                window.close();
+            }
+        }
+    }
+
+    /** Defines its own copy of the wrapper class (and its nested classes) and leaves every other class to its parent. */
+    private static final class OwnWrapperLoader extends ClassLoader {
+        OwnWrapperLoader() {
+            super(LibraryLoadingTest.class.getClassLoader());
+        }
+
+        @Override
+        protected Class<?> loadClass(String name, boolean resolve) throws ClassNotFoundException {
+            if (!name.startsWith(LuWaveJniWrapper.class.getName())) {
+                return super.loadClass(name, resolve);
+            }
+            synchronized (getClassLoadingLock(name)) {
+                Class<?> loaded = findLoadedClass(name);
+                if (loaded != null) {
+                    return loaded;
+                }
+                try (InputStream in = getParent().getResourceAsStream(name.replace('.', '/') + ".class")) {
+                    if (in == null) {
+                        throw new ClassNotFoundException(name);
+                    }
+                    byte[] bytes = in.readAllBytes();
+                    return defineClass(name, bytes, 0, bytes.length);
+                } catch (IOException e) {
+                    throw new ClassNotFoundException(name, e);
+                }
+            }
         }
     }
 

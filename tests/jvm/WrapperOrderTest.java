@@ -53,6 +53,45 @@ class WrapperOrderTest {
         }
     }
 
+    /**
+     * A second picture on the other window slot, dropped while it animates
+     * without destroy(): after garbage collection its thread, surface, context
+     * and GL objects are gone. close() ends a picture the same way at once.
+     */
+    @Test
+    void aDroppedOrClosedWrapperReleasesItsPicture() {
+        X11Window second = TestEnvironment.openWindow(1, WIDTH, HEIGHT);
+        try {
+            GlCalls.Holdings alone = GlCalls.holdings();
+            try (LuWaveJniWrapper closed = new LuWaveJniWrapper()) {
+                closed.create(0);
+                LiveScene.attachThroughWrapper(closed, second);
+                closed.startAnimation();
+                Frames.await(3);
+            }
+            alone.assertHeldNow("left behind by close()");
+
+            animateUnreachable(second);
+            long deadline = System.currentTimeMillis() + Frames.PATIENCE_MILLIS;
+            while (!alone.equals(GlCalls.holdings()) && System.currentTimeMillis() < deadline) {
+                System.gc();
+                Frames.sleep(50);
+            }
+            alone.assertHeldNow("left behind by a wrapper dropped while animating");
+        } finally {
+            second.close();
+        }
+    }
+
+    /** Starts a picture whose wrapper nothing refers to once this returns. */
+    private static void animateUnreachable(X11Window window) {
+        LuWaveJniWrapper dropped = new LuWaveJniWrapper();
+        dropped.create(0);
+        LiveScene.attachThroughWrapper(dropped, window);
+        dropped.startAnimation();
+        Frames.await(3);
+    }
+
     @Test
     void surfaceChangedWhileAnimatingResizesAndKeepsAnimating() {
         Frames.returns("surfaceChanged",
