@@ -195,8 +195,9 @@ public final class LuWaveJniWrapper implements AutoCloseable {
      * after {@link #surfaceDestroyed()}) and sizes it. Later calls resize only
      * and keep drawing on the first surface. A changed size clears the screen to
      * black until the next frame. A size of zero or less, or a surface without a
-     * window, is ignored. A running animation is stopped for the change and
-     * restarted afterwards.
+     * window, is ignored; a size over the GPU's limits is refused (logged, and
+     * nothing is drawn until a size that fits). A running animation is stopped
+     * for the change and restarted afterwards.
      *
      * @param surface the surface to draw on
      * @param format the surface's window format ({@code PixelFormat.RGBA_8888}
@@ -221,7 +222,8 @@ public final class LuWaveJniWrapper implements AutoCloseable {
 
     /**
      * Starts the animation thread (24 frames per second); does nothing while it
-     * runs, and the thread ends at once when there is no surface yet.
+     * runs, and the thread ends at once when there is no surface yet. What the
+     * last {@link #surfaceChanged} could not create is tried again first.
      */
     public void startAnimation() {
         synchronized (lifecycle) {
