@@ -81,7 +81,7 @@ public:
     EGLNativeWindowType window{};
     std::shared_ptr<void> windowHold;
     int windowFormat = 0;
-    EGLConfig config = nullptr;
+    EGLConfig config = nullptr;  // the context's configuration
     // The size of the last surfaceChanged, and whether it has yet to be
     // applied (a creation, a makeCurrent or a program failed on the way).
     int requestedWidth = 0;

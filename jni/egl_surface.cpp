@@ -153,23 +153,23 @@ void applySurface(LuWave& wave) {
     const EGLDisplay display = gDisplay.load();
     const int width = wave.requestedWidth;
     const int height = wave.requestedHeight;
+    EGLConfig config = nullptr;
     EGLint count = 0;
-    if (!eglChooseConfig(display, configAttribsForFormat(wave.windowFormat), &wave.config, 1, &count) ||
-        count < 1) {
+    if (!eglChooseConfig(display, configAttribsForFormat(wave.windowFormat), &config, 1, &count) || count < 1) {
         logEglFailure(wave, "eglChooseConfig");
-        wave.config = nullptr;
         return;  // nothing could be created from an undefined configuration
     }
     if (wave.context == EGL_NO_CONTEXT) {
-        wave.context = eglCreateContext(display, wave.config, EGL_NO_CONTEXT, surfaceContextAttribList);
+        wave.context = eglCreateContext(display, config, EGL_NO_CONTEXT, surfaceContextAttribList);
         if (wave.context != EGL_NO_CONTEXT) {
+            wave.config = config;  // the one a renewed context or surface must match
             wave.needsInitialize = true;
         } else {
             logEglFailure(wave, "eglCreateContext");
         }
     }
     if (wave.surface == EGL_NO_SURFACE) {
-        wave.surface = eglCreateWindowSurface(display, wave.config, wave.window, nullptr);
+        wave.surface = eglCreateWindowSurface(display, config, wave.window, nullptr);
         if (wave.surface == EGL_NO_SURFACE) logEglFailure(wave, "eglCreateWindowSurface");
     }
     if (wave.context == EGL_NO_CONTEXT || wave.surface == EGL_NO_SURFACE) return;
