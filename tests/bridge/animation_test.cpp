@@ -56,6 +56,21 @@ TEST_F(Animation, AThreadThatCannotTakeTheContextEndsAndALaterStartWorks) {
     EXPECT_EQ(wave.running.load(), 0);
 }
 
+// A refused size leaves nothing right to draw: the thread waits without
+// drawing (dirty stays set) until a stop wakes it, and a size that fits
+// brings the frames back.
+TEST_F(Animation, AThreadWithNothingToDrawWaitsUntilStopped) {
+    attach(1 << 28, kHeight);
+    ASSERT_TRUE(wave.sizeRefused);
+    startAnimation(wave);
+    ASSERT_TRUE(eventually([&] { return wave.parked.load() == 1; }));
+    EXPECT_EQ(wave.dirty.load(), 1);
+    EXPECT_EQ(wave.running.load(), 1);
+    attach();  // stops the waiting thread, resizes, starts a drawing one
+    EXPECT_TRUE(eventually([&] { return wave.dirty.load() == 0; }));
+    EXPECT_EQ(wave.parked.load(), 0);
+}
+
 TEST_F(BridgeFixture, StartingBeforeASurfaceExistsEndsTheThreadAtOnce) {
     startAnimation(wave);
     EXPECT_TRUE(eventually([&] { return wave.running.load() == 0; }));
