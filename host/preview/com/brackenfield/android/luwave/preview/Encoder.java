@@ -59,7 +59,9 @@ final class Encoder implements AutoCloseable {
         bytes = ByteBuffer.allocate(sourceWidth * sourceHeight * 4).order(ByteOrder.LITTLE_ENDIAN);
         file = new PendingFile(target);
 
-        List<String> command = new ArrayList<>(List.of("ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error",
+        // In a session of its own: Ctrl-C reaches only the preview, which then stops
+        // ffmpeg and drops the file; ffmpeg itself would end the file as if complete.
+        List<String> command = new ArrayList<>(List.of("setsid", "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error",
                 "-y", "-f", "rawvideo", "-pix_fmt", "bgra",  // Java's 0xAARRGGBB ints, little-endian
                 "-video_size", sourceWidth + "x" + sourceHeight, "-framerate", Integer.toString(Options.FRAMES_PER_SECOND),
                 "-i", "-"));
@@ -80,7 +82,6 @@ final class Encoder implements AutoCloseable {
                     "-movflags", "+faststart", "-f", "mp4"));
         }
         command.add(file.temporary.toString());
-        // ffmpeg ends on Ctrl-C too (same process group): the JVM's own shutdown then drops the file.
         ffmpeg = new ProcessBuilder(command).redirectOutput(ProcessBuilder.Redirect.DISCARD).start();
         frames = new BufferedOutputStream(ffmpeg.getOutputStream(), 1 << 20);
         complaintReader = new Thread(() -> collect(ffmpeg.getErrorStream()), "ffmpeg-messages");

@@ -45,7 +45,8 @@ final class PreviewWindow {
     private final Scene scene;
     private final Frame frame = new Frame();
     private final List<View> views = new ArrayList<>();
-    private final Timer meter = new Timer(1000, event -> measure());
+    /** Looks four times a second whether the window still exists; measures the rate once a second. */
+    private final Timer meter = new Timer(250, event -> measure());
     private int pressY;
     private float pressOffset;
     private boolean dragging;
@@ -282,7 +283,6 @@ final class PreviewWindow {
         updateTitle();
     }
 
-    /** Once a second: the frame rate for the title, and whether the window still exists. */
     private void measure() {
         if (views.stream().anyMatch(view -> view.shownWindow != 0 && !FrameTap.windowExists(view.shownWindow))) {
             // Destroyed by another client: AWT would go on without a window.
@@ -297,11 +297,14 @@ final class PreviewWindow {
         if (released) {
             return;
         }
+        long now = System.nanoTime();
+        if (now - lastMeasure < 1_000_000_000L) {
+            return;
+        }
         long swaps = 0;
         for (View view : views) {
             swaps += FrameTap.swaps(view.shownWindow);
         }
-        long now = System.nanoTime();
         double fps = (swaps - lastSwaps) / (double) views.size() / ((now - lastMeasure) / 1e9);
         lastSwaps = swaps;
         lastMeasure = now;
