@@ -1,5 +1,6 @@
 package com.brackenfield.android.luwave.preview;
 
+import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
@@ -278,23 +279,33 @@ final class Options {
         if (file == null) {
             return;
         }
+        if (Files.isDirectory(file)) {
+            throw new BadOption(option, file + " is a folder");
+        }
         String name = file.getFileName().toString().toLowerCase(Locale.ROOT);
         if (List.of(extensions).stream().noneMatch(name::endsWith)) {
             throw new BadOption(option, file.getFileName() + " does not end in " + String.join(" or ", extensions));
         }
         Path folder = file.getParent();
-        if (folder == null || !Files.isDirectory(folder)) {
+        if (!Files.isDirectory(folder)) {
             throw new BadOption(option, "folder " + folder + " does not exist");
         }
-        if (Files.isDirectory(file)) {
-            throw new BadOption(option, file + " is a folder");
-        }
-        if (!Files.isWritable(folder) || Files.exists(file) && !Files.isWritable(file)) {
-            throw new BadOption(option, "cannot write " + file + " (read-only)");
+        try {
+            // Tried, not asked (Files.isWritable): a read-only file system or a
+            // full quota shows only then, and root passes every permission check.
+            Files.delete(Files.createTempFile(folder, ".preview-", ".probe"));
+        } catch (IOException e) {
+            throw new BadOption(option, "cannot write in " + folder + " (" + reason(e) + ")");
         }
         if (!extensions[0].equals(".png") && !Encoder.installed()) {
             throw new BadOption(option, "needs ffmpeg, which is not installed (scripts/install-deps installs it)");
         }
+    }
+
+    /** "Read-only file system" rather than the exception's bare path. */
+    private static String reason(IOException e) {
+        return e instanceof java.nio.file.FileSystemException failed && failed.getReason() != null
+                ? failed.getReason() : "no file can be created there";
     }
 
     private static float within(String option, float value, float min, float max) throws BadOption {
