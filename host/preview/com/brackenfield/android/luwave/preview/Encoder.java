@@ -116,7 +116,9 @@ final class Encoder implements AutoCloseable {
         } catch (IOException e) {
             throw failure();
         }
-        if (ffmpeg.waitFor() != 0) {
+        // ffmpeg 5.1 may end with status 0 after "No space left on device" on
+        // writing the trailer; at -loglevel error, anything it says is an error.
+        if (ffmpeg.waitFor() != 0 || !said().isEmpty()) {
             throw failure();
         }
         file.commit();
@@ -138,17 +140,25 @@ final class Encoder implements AutoCloseable {
     private IOException failure() {
         try {
             ffmpeg.waitFor();
-            complaintReader.join(1000);
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
         }
-        String said;
-        synchronized (complaints) {
-            said = complaints.toString().strip().replace(file.temporary.toString(), file.target.toString());
+        String said = said();
+        // The first line names the cause ("Error writing trailer of FILE: No space left on device").
+        String first = said.isEmpty() ? "ffmpeg ended with status " + ffmpeg.exitValue() : said.lines().findFirst()
+                .orElseThrow().replace(file.temporary.toString(), file.target.toString());
+        return new IOException("writing " + file.target + ": " + first);
+    }
+
+    private String said() {
+        try {
+            complaintReader.join(1000);  // ffmpeg has ended: its last words are on the way
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
         }
-        String last = said.isEmpty() ? "ffmpeg ended with status " + ffmpeg.exitValue() : said.substring(
-                said.lastIndexOf('\n') + 1);
-        return new IOException("writing " + file.target + ": " + last);
+        synchronized (complaints) {
+            return complaints.toString().strip();
+        }
     }
 
     private void collect(InputStream errors) {

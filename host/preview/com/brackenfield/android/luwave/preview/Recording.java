@@ -65,7 +65,11 @@ final class Recording implements AutoCloseable {
                     throw new IOException("no PNG writer in this JDK");
                 }
             } catch (IOException e) {
-                throw new IOException("writing " + png.target + ": " + e.getMessage(), e);
+                Throwable cause = e;  // ImageIO wraps the system's reason ("No space left on device")
+                while (cause.getCause() != null) {
+                    cause = cause.getCause();
+                }
+                throw new IOException("writing " + png.target + ": " + cause.getMessage(), e);
             }
             png.commit();
             System.out.printf("preview: wrote %s (%dx%d, the last frame)%n", shown(png.target), width, height);
