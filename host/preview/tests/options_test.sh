@@ -48,6 +48,7 @@ bad_cases=(
     "--record-size|--size 200x100 --record-size 201"
     "--quality|--quality best"
     "--library|--side-by-side --library velawave"
+    "--size|--side-by-side --size 31x800"
     "--help|--help=yes"
 )
 

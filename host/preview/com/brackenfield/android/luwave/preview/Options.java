@@ -191,11 +191,11 @@ final class Options {
     }
 
     private static CommandLine commandLine(Options options) {
-        CommandLine line = new CommandLine(options);
-        line.setOverwrittenOptionsAllowed(true);  // the last one counts, as with most tools
         // Help texts built from the enums, which annotations cannot call: picocli reads ${sys:...}.
         System.setProperty("preview.types", Library.LUWAVE.typeList() + "; " + Library.VELAWAVE.typeList());
         System.setProperty("preview.presets", Palette.names());
+        CommandLine line = new CommandLine(options);
+        line.setOverwrittenOptionsAllowed(true);  // the last one counts, as with most tools
         return line;
     }
 
@@ -224,10 +224,11 @@ final class Options {
             String option = given.hasMatchedOption("--library") ? "--library" : "--type";
             throw new BadOption(option, "not with --side-by-side, which shows all four renderers");
         }
-        if (size.width() < MIN_SIDE || size.width() > MAX_SIDE || size.height() < MIN_SIDE
+        int minSide = sideBySide ? 2 * MIN_SIDE : MIN_SIDE;  // each picture of the grid at least MIN_SIDE
+        if (size.width() < minSide || size.width() > MAX_SIDE || size.height() < minSide
                 || size.height() > MAX_SIDE) {
-            throw new BadOption("--size", size.width() + "x" + size.height() + " is outside " + MIN_SIDE + " to "
-                    + MAX_SIDE + " a side");
+            throw new BadOption("--size", size.width() + "x" + size.height() + " is outside " + minSide + " to "
+                    + MAX_SIDE + " a side" + (sideBySide ? " side by side" : ""));
         }
         if (mix != null) {
             look.mix = mix;  // after --colors, wherever it stood
