@@ -323,7 +323,7 @@ final class PreviewWindow {
         Look look = views.get(0).session.look();
         String state = notice != null && System.nanoTime() < noticeUntil ? notice
                 : String.join(", ", List.of(scene.title(), look.colourName() + " colours",
-                        "ripple mode " + look.rippleMode, rate.isEmpty() ? "h: help" : rate + " (h: help)"));
+                        "ripple mode " + look.rippleMode)) + (rate.isEmpty() ? "" : "; " + rate) + "; h: help";
         frame.setTitle("LuWave preview: " + state);
     }
 
