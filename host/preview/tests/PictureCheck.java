@@ -1,7 +1,9 @@
+import java.awt.Graphics2D;
 import java.awt.image.BufferedImage;
 import java.io.File;
 import java.io.IOException;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
 import javax.imageio.ImageIO;
 import javax.imageio.ImageReader;
@@ -24,9 +26,9 @@ import javax.imageio.stream.ImageInputStream;
  *       pixels form one unbroken run that reaches the bottom fifth (their
  *       light fades to nothing at the edge itself).
  *   <li>{@code varied PNG W H}: a W×H picture that is not one flat colour.
- *   <li>{@code gif GIF W H FRAMES}: an animated GIF of FRAMES frames of W×H,
- *       none of them flat, whose delays add up to FRAMES / 24 s (rounded to
- *       centiseconds) and which loops.
+ *   <li>{@code gif GIF W H FRAMES}: a looping animated GIF of FRAMES frames of
+ *       W×H, the first not flat, none the same as the one before, each ending
+ *       at its own time at 24 frames a second, rounded to centiseconds.
  * </ul>
  */
 public final class PictureCheck {
@@ -148,28 +150,46 @@ public final class PictureCheck {
             if (count != frames) {
                 problems.add("the GIF has " + count + " frames, expected " + frames);
             }
+            IIOMetadataNode screen = (IIOMetadataNode) ((IIOMetadataNode) reader.getStreamMetadata()
+                    .getAsTree("javax_imageio_gif_stream_1.0")).getElementsByTagName("LogicalScreenDescriptor").item(0);
+            BufferedImage canvas = new BufferedImage(Integer.parseInt(screen.getAttribute("logicalScreenWidth")),
+                    Integer.parseInt(screen.getAttribute("logicalScreenHeight")), BufferedImage.TYPE_INT_ARGB);
+            if (!hasSize(canvas, width, height, "the GIF")) {
+                return;
+            }
+            Graphics2D graphics = canvas.createGraphics();
+            int[] previous = null;
+            int repeats = 0;
             int centiseconds = 0;
             for (int i = 0; i < count; i++) {
-                BufferedImage frame = reader.read(i);
-                if (!hasSize(frame, width, height, "GIF frame " + i)) {
-                    return;
-                }
-                if (isFlat(frame)) {
-                    problems.add("GIF frame " + i + " is one flat colour");
-                }
+                // A frame stores only the rectangle that changed, drawn over the ones before.
                 IIOMetadataNode root = (IIOMetadataNode) reader.getImageMetadata(i).getAsTree(
                         "javax_imageio_gif_image_1.0");
+                IIOMetadataNode place = (IIOMetadataNode) root.getElementsByTagName("ImageDescriptor").item(0);
+                graphics.drawImage(reader.read(i), Integer.parseInt(place.getAttribute("imageLeftPosition")),
+                        Integer.parseInt(place.getAttribute("imageTopPosition")), null);
+                int[] shown = canvas.getRGB(0, 0, width, height, null, 0, width);
+                if (i == 0 && isFlat(canvas)) {
+                    problems.add("the GIF's first frame is one flat colour");
+                }
+                if (Arrays.equals(shown, previous)) {
+                    repeats++;
+                }
+                previous = shown;
                 IIOMetadataNode control =
                         (IIOMetadataNode) root.getElementsByTagName("GraphicControlExtension").item(0);
                 centiseconds += Integer.parseInt(control.getAttribute("delayTime"));
+                // 4.17 cs a frame in whole centiseconds: each frame ends at its own time, rounded.
+                long end = Math.round((i + 1) * 100.0 / 24.0);
+                if (centiseconds != end && problems.stream().noneMatch(p -> p.contains(" ends at "))) {
+                    problems.add("GIF frame " + i + " ends at " + centiseconds + " cs, expected " + end + " cs");
+                }
                 if (i == 0 && root.getElementsByTagName("ApplicationExtension").getLength() == 0) {
                     problems.add("the GIF does not loop (no NETSCAPE2.0 extension)");
                 }
             }
-            long expected = Math.round(frames * 100.0 / 24.0);
-            if (centiseconds != expected) {
-                problems.add("the GIF lasts " + centiseconds + " cs, expected " + expected
-                        + " cs (24 frames a second)");
+            if (repeats > 0) {
+                problems.add(repeats + " GIF frames repeat the frame before (the waves move in every frame)");
             }
         } finally {
             reader.dispose();

@@ -41,7 +41,14 @@ bad_cases=(
     "--ripple-at|--ripple-at 1:1:3"
     "--png|--png /nonexistent-folder/out.png"
     "--png|--png $scratch"
-    "--gif|--png $scratch/same --gif $scratch/same"
+    "--png|--png /proc/out.png"
+    "--png|--png $scratch/picture.jpg"
+    "--gif|--gif $scratch/run.png"
+    "--video|--video $scratch/run.avi"
+    "--record-size|--size 200x100 --record-size 201"
+    "--quality|--quality best"
+    "--library|--side-by-side --library velawave"
+    "--size|--side-by-side --size 31x800"
     "--help|--help=yes"
 )
 
@@ -71,6 +78,7 @@ good_cases=(
     "headless 16x4096|--size 16x4096 --frames 5"
     "headless 800x480|--size 800x480 --seconds=2 --ripple-at=1.5:0.5:0.5 --ripple-at 0"
     "headless 480x800|--png $scratch/picture.png --gif $scratch/run.gif"
+    "headless 640x360|--side-by-side --size 640x360 --video $scratch/run.webm --quality high --record-size 320"
 )
 
 for case in "${good_cases[@]}"; do
@@ -86,11 +94,17 @@ for case in "${good_cases[@]}"; do
     [[ -z $(ls -A "$scratch") ]] || fail "--dry-run ${arguments[*]}: wrote files"
 done
 
+# Without ffmpeg, a GIF is refused before anything renders.
+PATH=/nonexistent preview --gif "$scratch/run.gif"
+[[ $? == 2 && $(cat "$scratch/err") == "preview: --gif: needs ffmpeg"* ]] ||
+    fail "--gif without ffmpeg: $(cat "$scratch/err")"
+
 # --help: status 0, lists both libraries with their wave types and every option.
 preview --help
 [[ $? == 0 ]] || fail "--help: status not 0"
 for text in "luwave 0 Original, 1 Classic" "velawave 0 Vela, 1 VelaWp" --library --type --size --colors --mix \
-    --offset --ripple-mode --intensity --headless --frames --seconds --ripple-at --png --gif --dry-run; do
+    --offset --ripple-mode --intensity --headless --frames --seconds --ripple-at --png --gif --dry-run \
+    --side-by-side --video --record-size --quality; do
     grep -q -- "$text" "$scratch/out" || fail "--help does not mention '$text'"
 done
 

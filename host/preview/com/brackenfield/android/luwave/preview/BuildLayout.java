@@ -37,6 +37,14 @@ final class BuildLayout {
         return existing(buildDir.resolve("host").resolve("libluwave_host.so"));
     }
 
+    Path hostJar() {
+        return existing(buildDir.resolve("host").resolve("luwave-host.jar"));
+    }
+
+    Path frameTapLibrary() {
+        return existing(buildDir.resolve("host").resolve("preview").resolve("libluwave_frame_tap.so"));
+    }
+
     /** Where a run without --png and --gif writes preview.png and preview.gif. */
     Path defaultOutputDir() {
         return buildDir.resolve("preview");

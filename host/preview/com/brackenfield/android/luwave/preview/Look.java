@@ -30,6 +30,19 @@ final class Look {
         mix = preset.mix();
     }
 
+    /** A copy with another wave type (one pane of the side-by-side grid). */
+    Look withWaveType(int type) {
+        Look copy = new Look();
+        copy.waveType = type;
+        copy.palette = palette;
+        copy.corners = corners.clone();
+        copy.mix = mix.clone();
+        copy.offset = offset;
+        copy.rippleMode = rippleMode;
+        copy.intensity = intensity;
+        return copy;
+    }
+
     /** Preset name, or "custom" for colours given as numbers. */
     String colourName() {
         return palette == null ? "custom" : palette.optionName();

@@ -1,17 +1,38 @@
 package com.brackenfield.android.luwave.preview;
 
+import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.Set;
+import java.util.Locale;
 import java.util.regex.Pattern;
+import picocli.CommandLine;
+import picocli.CommandLine.Command;
+import picocli.CommandLine.ITypeConverter;
+import picocli.CommandLine.Option;
+import picocli.CommandLine.ParameterException;
+import picocli.CommandLine.ParseResult;
+import picocli.CommandLine.TypeConversionException;
 
 /**
- * The preview's command line. {@link #parse} checks everything before the
- * preview opens a window or writes a file, so a bad option costs nothing.
+ * The preview's command line, read by picocli. Converters check the form of
+ * each value; {@link #check} then checks ranges, options that go together and
+ * the output files, all before the preview opens a window or renders a frame,
+ * so a bad option costs nothing.
  */
+@Command(name = "scripts/preview", sortOptions = false, synopsisHeading = "usage: ",
+        customSynopsis = "scripts/preview [options]", usageHelpWidth = 100,
+        description = {
+            "Shows the waves of the real libraries through the real wrapper class in a JVM.",
+            "With a display: a resizable window at 24 frames per second. Click: a ripple (stronger towards the",
+            "top). Drag up or down: move the waves. Keys: 0 and 1 wave type, c next colours, m ripple mode,",
+            "h help (in the title), q or Escape quit. The title shows the measured frames per second.",
+            "Without a display, with --headless, or with any run option: renders under a private Xvfb and",
+            "writes the last frame as PNG and the run as GIF or video, frame by frame: every frame the",
+            "animation drew, at 24 a second, however slowly this machine draws.", ""},
+        footer = {"", "Exit status: 0 done (or the window closed), 1 failed, 2 bad option, 130 Ctrl-C, 143 SIGTERM."})
 final class Options {
     static final int FRAMES_PER_SECOND = 24;
     static final int DEFAULT_FRAMES = 3 * FRAMES_PER_SECOND;
@@ -20,142 +41,217 @@ final class Options {
     static final int MAX_SIDE = 4096;
     static final int MAX_IMPULSE = 2;
     static final int MAX_INTENSITY = 2;
+    /** The longer side of a GIF unless --record-size says otherwise: GIFs grow fast with size. */
+    static final int GIF_SIDE = 320;
 
     /** A ripple sent {@code atSeconds} into a headless run. */
     record Ripple(double atSeconds, float speedImpulse, float amplitudeImpulse) {}
 
-    static final String HELP = String.join("\n",
-            "usage: scripts/preview [options]",
-            "Shows the waves of the real libraries through the real wrapper class in a JVM.",
-            "With a display: a resizable window at 24 frames per second. Click: a ripple",
-            "(stronger towards the top). Drag up or down: move the waves. Keys: 0 and 1",
-            "wave type, c next colours, m ripple mode, h help, q or Escape quit.",
-            "Without a display, with --headless, or with any of the run options below:",
-            "renders under Xvfb and writes the last frame as PNG (and a GIF if asked).",
-            "",
-            "  --library luwave|velawave  library (default luwave)",
-            "  --type 0|1                 wave type: " + Library.LUWAVE.typeList() + ";",
-            "                             " + Library.VELAWAVE.typeList() + " (default 0)",
-            "  --size WxH                 picture size in pixels, " + MIN_SIDE + " to " + MAX_SIDE
-                    + " a side (default 480x800)",
-            "  --colors NAME|16 floats    corner colours: a preset (" + Palette.names() + ";",
-            "                             default ocean) or top-left, top-right, bottom-left,",
-            "                             bottom-right as R,G,B,A each, comma-separated, 0 to 1",
-            "  --mix R,G,B,A              colour the waves are tinted with, 0 to 1 (default: the preset's)",
-            "  --offset V                 move the waves up (positive) or down, -1 to 1 (default 0)",
-            "  --ripple-mode 0|1          0: ripples add up; 1: a ripple sets the swell (default 1)",
-            "  --intensity V              calm-level agitation, 0 to " + MAX_INTENSITY
-                    + "; 0 = the renderer's own (default 0)",
-            "run options (headless):",
-            "  --headless                 render under Xvfb even when a display is available",
-            "  --frames N | --seconds S   length of the run (default " + DEFAULT_FRAMES + " frames = 3 s)",
-            "  --ripple-at T[:S:A]        a ripple T seconds into the run, with speed and amplitude",
-            "                             impulses S and A, 0 to " + MAX_IMPULSE + " (default 1:1); repeatable",
-            "  --png FILE                 write the last frame as PNG",
-            "  --gif FILE                 write the run as an animated GIF at 24 frames per second",
-            "                             (at most " + GifRecorder.MAX_SIDE + " pixels a side)",
-            "                             with neither: both, as build/preview/preview.png and .gif",
-            "  --dry-run                  check the options, print the mode and size, and exit",
-            "  -h, --help                 this text",
-            "Exit status: 0 done, 1 failed, 2 bad option.");
+    /** Picture size in pixels. */
+    record Size(int width, int height) {}
 
-    private static final Set<String> FLAGS = Set.of("-h", "--help", "--dry-run", "--headless");
-    private static final Set<String> VALUED = Set.of("--library", "--type", "--size", "--colors", "--mix", "--offset",
-            "--ripple-mode", "--intensity", "--frames", "--seconds", "--ripple-at", "--png", "--gif");
+    /** Trades file size against fidelity in GIFs and videos. */
+    enum Quality { LOW, MEDIUM, HIGH }
 
-    private static final Pattern DECIMAL = Pattern.compile("[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?");
-    private static final Pattern WHOLE = Pattern.compile("\\d{1,9}");
-
-    boolean help;
-    boolean dryRun;
-    /** Asked for with --headless or implied by a run option. */
-    boolean headless;
+    @Option(order = 1, names = "--library", paramLabel = "luwave|velawave", converter = LibraryName.class,
+            description = "library (default luwave)")
     Library library = Library.LUWAVE;
-    int width = 480;
-    int height = 800;
+
+    @Option(order = 2, names = "--type", paramLabel = "0|1", converter = ZeroOrOne.class,
+            description = "wave type: ${sys:preview.types} (default 0)")
+    void waveType(int type) {
+        look.waveType = type;
+    }
+
+    @Option(order = 3, names = "--side-by-side", description = "all four renderers in a 2x2 grid, same colours and ripples"
+            + " (each library in a class loader of its own)")
+    boolean sideBySide;
+
+    @Option(order = 4, names = "--size", paramLabel = "WxH", converter = SizeValue.class,
+            description = "picture size in pixels, " + MIN_SIDE + " to " + MAX_SIDE
+                    + " a side; with --side-by-side the whole grid (default 480x800)")
+    Size size = new Size(480, 800);
+
+    @Option(order = 5, names = "--colors", paramLabel = "NAME|16 floats", converter = Colours.class,
+            description = "corner colours: a preset (${sys:preview.presets}; default ocean) or top-left,"
+                    + " top-right, bottom-left, bottom-right as R,G,B,A each, comma-separated, 0 to 1")
+    void colours(Object colours) {
+        if (colours instanceof Palette preset) {
+            look.usePalette(preset);
+        } else {
+            look.corners = (float[]) colours;
+            look.palette = null;
+        }
+    }
+
+    @Option(order = 6, names = "--mix", paramLabel = "R,G,B,A", converter = FourFloats.class,
+            description = "colour the waves are tinted with, 0 to 1 (default: the preset's)")
+    void mix(Object rgba) {  // not float[]: picocli would read an array option as a list of values
+        mix = (float[]) rgba;
+    }
+
+    private float[] mix;
+
+    @Option(order = 7, names = "--offset", paramLabel = "V", converter = Decimal.class,
+            description = "move the waves up (positive) or down, -1 to 1 (default 0)")
+    Float offset;
+
+    @Option(order = 8, names = "--ripple-mode", paramLabel = "0|1", converter = ZeroOrOne.class,
+            description = "0: ripples add up; 1: a ripple sets the swell (default 1)")
+    void rippleMode(int mode) {
+        look.rippleMode = mode;
+    }
+
+    @Option(order = 9, names = "--intensity", paramLabel = "V", converter = Decimal.class,
+            description = "calm-level agitation, 0 to " + MAX_INTENSITY + "; 0 = the renderer's own (default 0)")
+    Float intensity;
+
+    @Option(order = 10, names = "--headless", description = "render under Xvfb even when a display is available")
+    boolean headless;
+
+    @Option(order = 11, names = "--frames", paramLabel = "N", converter = Whole.class,
+            description = "length of a headless run in frames (default " + DEFAULT_FRAMES + " = 3 s)")
+    Integer frameOption;
+
+    @Option(order = 12, names = "--seconds", paramLabel = "S", converter = Decimal.class,
+            description = "length of a headless run in seconds")
+    Float secondsOption;
+
+    @Option(order = 13, names = "--ripple-at", paramLabel = "T[:S:A]", converter = RippleValue.class,
+            description = "a ripple T seconds into the run, with speed and amplitude impulses S and A, 0 to "
+                    + MAX_IMPULSE + " (default 1:1); repeatable")
+    List<Ripple> ripples = new ArrayList<>();
+
+    @Option(order = 14, names = "--png", paramLabel = "FILE.png", converter = OutputPath.class,
+            description = "write the last frame as PNG")
+    Path png;
+
+    @Option(order = 15, names = "--gif", paramLabel = "FILE.gif", converter = OutputPath.class,
+            description = "write the run as an animated GIF (needs ffmpeg)")
+    Path gif;
+
+    @Option(order = 16, names = "--video", paramLabel = "FILE.mp4|FILE.webm", converter = OutputPath.class,
+            description = "write the run as an H.264 (.mp4) or VP9 (.webm) video (needs ffmpeg); with none of"
+                    + " --png, --gif, --video: build/preview/preview.png and preview.gif")
+    Path video;
+
+    @Option(order = 17, names = "--record-size", paramLabel = "PIXELS", converter = Whole.class,
+            description = "longer side of the GIF and the video, at most the picture's (default: " + GIF_SIDE
+                    + " for the GIF, the picture's for the video)")
+    Integer recordSide;
+
+    @Option(order = 18, names = "--quality", paramLabel = "low|medium|high", converter = QualityName.class,
+            description = "GIF colours and video bit rate: smaller files or truer ones (default medium)")
+    Quality quality = Quality.MEDIUM;
+
+    @Option(order = 19, names = "--dry-run", description = "check the options, print the mode and size, and exit")
+    boolean dryRun;
+
+    @Option(order = 20, names = {"-h", "--help"}, usageHelp = true, description = "this text")
+    boolean help;
+
+    /** Colours and settings of the picture (its wave type as well). */
     final Look look = new Look();
     int frames = DEFAULT_FRAMES;
-    final List<Ripple> ripples = new ArrayList<>();
-    Path png;
-    Path gif;
 
     private Options() {}
 
-    /** One line for --dry-run, which scripts/preview reads: "window WxH" or "headless WxH". */
-    String plan() {
-        return (headless ? "headless " : "window ") + width + "x" + height;
-    }
-
+    /**
+     * Reads and checks the command line.
+     *
+     * @throws BadOption naming the first option that cannot be used
+     */
     static Options parse(String... args) throws BadOption {
         Options options = new Options();
-        String lengthOption = null;
-        for (int i = 0; i < args.length; i++) {
-            String name = args[i];
-            String value = null;
-            int equals = name.indexOf('=');
-            if (name.startsWith("--") && equals > 0) {
-                value = name.substring(equals + 1);
-                name = name.substring(0, equals);
-            }
-            boolean takesValue = VALUED.contains(name);
-            if (!takesValue && !FLAGS.contains(name)) {
-                throw new BadOption(name, "unknown option (see --help)");
-            }
-            if (!takesValue && value != null) {
-                throw new BadOption(name, "takes no value");
-            }
-            if (takesValue && value == null) {
-                if (i + 1 >= args.length) {
-                    throw new BadOption(name, "needs a value");
-                }
-                value = args[++i];
-            }
-            switch (name) {
-                case "-h", "--help" -> options.help = true;
-                case "--dry-run" -> options.dryRun = true;
-                case "--headless" -> options.headless = true;
-                case "--library" -> {
-                    options.library = Library.named(value);
-                    if (options.library == null) {
-                        throw new BadOption(name, "'" + value + "' is not luwave or velawave");
-                    }
-                }
-                case "--type" -> options.look.waveType = zeroOrOne(name, value);
-                case "--size" -> options.parseSize(name, value);
-                case "--colors" -> options.parseColours(name, value);
-                case "--mix" -> options.look.mix = floats(name, value, 4, 0.0f, 1.0f);
-                case "--offset" -> options.look.offset = decimal(name, value, -1.0f, 1.0f);
-                case "--ripple-mode" -> options.look.rippleMode = zeroOrOne(name, value);
-                case "--intensity" -> options.look.intensity = decimal(name, value, 0.0f, MAX_INTENSITY);
-                case "--frames", "--seconds" -> {
-                    if (lengthOption != null && !lengthOption.equals(name)) {
-                        throw new BadOption(name, "give either --frames or --seconds, not both");
-                    }
-                    lengthOption = name;
-                    options.frames = name.equals("--frames") ? frameCount(name, value) : framesOfSeconds(name, value);
-                    options.headless = true;
-                }
-                case "--ripple-at" -> {
-                    options.ripples.add(ripple(name, value));
-                    options.headless = true;
-                }
-                case "--png" -> {
-                    options.png = outputFile(name, value);
-                    options.headless = true;
-                }
-                case "--gif" -> {
-                    options.gif = outputFile(name, value);
-                    options.headless = true;
-                }
-                default -> throw new AssertionError(name);  // FLAGS and VALUED list every option
-            }
+        CommandLine line = commandLine(options);
+        ParseResult result;
+        try {
+            result = line.parseArgs(args);
+        } catch (ParameterException e) {
+            throw badOption(e);
         }
-        options.checkTogether();
+        options.check(result);
         return options;
     }
 
-    /** Checks between options, once all are read (their order on the line does not matter). */
-    private void checkTogether() throws BadOption {
+    /** The generated help text. */
+    static String help() {
+        return commandLine(new Options()).getUsageMessage(CommandLine.Help.Ansi.OFF);
+    }
+
+    /** One line for --dry-run, which scripts/preview reads: "window WxH" or "headless WxH". */
+    String plan() {
+        return (headless ? "headless " : "window ") + size.width() + "x" + size.height();
+    }
+
+    /** The longer side of the pictures in a recording at most this many pixels (never more than the picture's). */
+    int recordSide(boolean forGif) {
+        int pictureSide = Math.max(size.width(), size.height());
+        return recordSide != null ? recordSide : forGif ? Math.min(GIF_SIDE, pictureSide) : pictureSide;
+    }
+
+    private static CommandLine commandLine(Options options) {
+        // Help texts built from the enums, which annotations cannot call: picocli reads ${sys:...}.
+        System.setProperty("preview.types", Library.LUWAVE.typeList() + "; " + Library.VELAWAVE.typeList());
+        System.setProperty("preview.presets", Palette.names());
+        CommandLine line = new CommandLine(options);
+        line.setOverwrittenOptionsAllowed(true);  // the last one counts, as with most tools
+        return line;
+    }
+
+    /** picocli's exception as our one line: "OPTION: PROBLEM". */
+    private static BadOption badOption(ParameterException e) {
+        if (e instanceof CommandLine.UnmatchedArgumentException unmatched) {
+            String first = unmatched.getUnmatched().get(0);
+            return new BadOption(first, first.startsWith("-") ? "unknown option (see --help)" : "not an option (see --help)");
+        }
+        if (e instanceof CommandLine.MissingParameterException missing && !missing.getMissing().isEmpty()) {
+            return new BadOption(name(missing.getMissing().get(0)), "needs a value");
+        }
+        if (e.getArgSpec() != null && e.getCause() instanceof TypeConversionException problem) {
+            return new BadOption(name(e.getArgSpec()), problem.getMessage());
+        }
+        return new BadOption("preview", e.getMessage());
+    }
+
+    private static String name(CommandLine.Model.ArgSpec spec) {
+        return spec instanceof CommandLine.Model.OptionSpec option ? option.longestName() : spec.paramLabel();
+    }
+
+    /** Checks ranges and options against each other, once all are read (their order does not matter). */
+    private void check(ParseResult given) throws BadOption {
+        if (sideBySide && (given.hasMatchedOption("--library") || given.hasMatchedOption("--type"))) {
+            String option = given.hasMatchedOption("--library") ? "--library" : "--type";
+            throw new BadOption(option, "not with --side-by-side, which shows all four renderers");
+        }
+        int minSide = sideBySide ? 2 * MIN_SIDE : MIN_SIDE;  // each picture of the grid at least MIN_SIDE
+        if (size.width() < minSide || size.width() > MAX_SIDE || size.height() < minSide
+                || size.height() > MAX_SIDE) {
+            throw new BadOption("--size", size.width() + "x" + size.height() + " is outside " + minSide + " to "
+                    + MAX_SIDE + " a side" + (sideBySide ? " side by side" : ""));
+        }
+        if (mix != null) {
+            look.mix = mix;  // after --colors, wherever it stood
+        }
+        if (offset != null) {
+            look.offset = within("--offset", offset, -1.0f, 1.0f);
+        }
+        if (intensity != null) {
+            look.intensity = within("--intensity", intensity, 0.0f, MAX_INTENSITY);
+        }
+        if (frameOption != null && secondsOption != null) {
+            throw new BadOption("--seconds", "give either --frames or --seconds, not both");
+        }
+        if (frameOption != null) {
+            frames = (int) within("--frames", frameOption, 1, MAX_FRAMES);
+        }
+        if (secondsOption != null) {
+            frames = Math.round(within("--seconds", secondsOption, 0.0f, (float) MAX_FRAMES / FRAMES_PER_SECOND)
+                    * FRAMES_PER_SECOND);
+            if (frames < 1) {
+                throw new BadOption("--seconds", secondsOption + " s is shorter than one frame");
+            }
+        }
         double seconds = (double) frames / FRAMES_PER_SECOND;
         for (Ripple ripple : ripples) {
             if (ripple.atSeconds() >= seconds) {
@@ -163,117 +259,211 @@ final class Options {
                         + seconds + " s)");
             }
         }
-        if (png != null && png.equals(gif)) {
-            throw new BadOption("--gif", "same file as --png");
+        if (recordSide != null) {
+            within("--record-size", recordSide, MIN_SIDE, Math.max(size.width(), size.height()));
+        }
+        checkOutput("--png", png, ".png");
+        checkOutput("--gif", gif, ".gif");
+        checkOutput("--video", video, ".mp4", ".webm");
+        for (String run : List.of("--frames", "--seconds", "--ripple-at", "--png", "--gif", "--video",
+                "--record-size", "--quality")) {
+            headless |= given.hasMatchedOption(run);
         }
     }
 
-    private void parseSize(String name, String value) throws BadOption {
-        String[] sides = value.split("x", -1);
-        if (sides.length != 2 || !WHOLE.matcher(sides[0]).matches() || !WHOLE.matcher(sides[1]).matches()) {
-            throw new BadOption(name, "'" + value + "' is not WxH (for example 480x800)");
-        }
-        width = Integer.parseInt(sides[0]);
-        height = Integer.parseInt(sides[1]);
-        if (width < MIN_SIDE || width > MAX_SIDE || height < MIN_SIDE || height > MAX_SIDE) {
-            throw new BadOption(name, value + " is outside " + MIN_SIDE + " to " + MAX_SIDE + " a side");
-        }
-    }
-
-    private void parseColours(String name, String value) throws BadOption {
-        Palette preset = Palette.named(value);
-        if (preset != null) {
-            look.usePalette(preset);
+    /**
+     * An output must be creatable in place: its folder exists and is writable,
+     * it is no folder itself, and its name says its format. The encoder for
+     * GIFs and videos must be installed.
+     */
+    private static void checkOutput(String option, Path file, String... extensions) throws BadOption {
+        if (file == null) {
             return;
         }
-        if (!value.contains(",")) {
-            throw new BadOption(name, "'" + value + "' is no preset (" + Palette.names() + ") and no 16 numbers");
+        if (Files.isDirectory(file)) {
+            throw new BadOption(option, file + " is a folder");
         }
-        look.corners = floats(name, value, 16, 0.0f, 1.0f);
-        look.palette = null;
+        String name = file.getFileName().toString().toLowerCase(Locale.ROOT);
+        if (List.of(extensions).stream().noneMatch(name::endsWith)) {
+            throw new BadOption(option, file.getFileName() + " does not end in " + String.join(" or ", extensions));
+        }
+        Path folder = file.getParent();
+        if (!Files.isDirectory(folder)) {
+            throw new BadOption(option, "folder " + folder + " does not exist");
+        }
+        try {
+            // Tried, not asked (Files.isWritable): a read-only file system or a
+            // full quota shows only then, and root passes every permission check.
+            Files.delete(Files.createTempFile(folder, ".preview-", ".probe"));
+        } catch (IOException e) {
+            throw new BadOption(option, "cannot write in " + folder + " (" + reason(e) + ")");
+        }
+        if (!extensions[0].equals(".png") && !Encoder.installed()) {
+            throw new BadOption(option, "needs ffmpeg, which is not installed (scripts/install-deps installs it)");
+        }
     }
 
-    private static int zeroOrOne(String name, String value) throws BadOption {
-        if (!value.equals("0") && !value.equals("1")) {
-            throw new BadOption(name, "'" + value + "' is not 0 or 1");
-        }
-        return Integer.parseInt(value);
+    /** "Read-only file system" rather than the exception's bare path. */
+    private static String reason(IOException e) {
+        return e instanceof java.nio.file.FileSystemException failed && failed.getReason() != null
+                ? failed.getReason() : "no file can be created there";
     }
 
-    private static int frameCount(String name, String value) throws BadOption {
-        if (!WHOLE.matcher(value).matches()) {
-            throw new BadOption(name, "'" + value + "' is not a whole number");
+    private static float within(String option, float value, float min, float max) throws BadOption {
+        if (!(value >= min && value <= max)) {
+            throw new BadOption(option, value + " is outside " + min + " to " + max);
         }
-        int count = Integer.parseInt(value);
-        if (count < 1 || count > MAX_FRAMES) {
-            throw new BadOption(name, count + " is outside 1 to " + MAX_FRAMES);
-        }
-        return count;
+        return value;
     }
 
-    private static int framesOfSeconds(String name, String value) throws BadOption {
-        float seconds = decimal(name, value, 0.0f, (float) MAX_FRAMES / FRAMES_PER_SECOND);
-        int count = Math.round(seconds * FRAMES_PER_SECOND);
-        if (count < 1) {
-            throw new BadOption(name, value + " s is shorter than one frame");
+    private static long within(String option, long value, long min, long max) throws BadOption {
+        if (value < min || value > max) {
+            throw new BadOption(option, value + " is outside " + min + " to " + max);
         }
-        return count;
+        return value;
+    }
+
+    // Converters: the form of one value. Their messages follow the option's name.
+
+    private static final Pattern DECIMAL = Pattern.compile("[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?");
+    private static final Pattern WHOLE = Pattern.compile("\\d{1,9}");
+
+    /** A plain decimal number: no NaN, infinity, hex or type suffix. */
+    static final class Decimal implements ITypeConverter<Float> {
+        @Override
+        public Float convert(String value) {
+            if (!DECIMAL.matcher(value).matches()) {
+                throw new TypeConversionException("'" + value + "' is not a number");
+            }
+            return Float.parseFloat(value);
+        }
+    }
+
+    static final class Whole implements ITypeConverter<Integer> {
+        @Override
+        public Integer convert(String value) {
+            if (!WHOLE.matcher(value).matches()) {
+                throw new TypeConversionException("'" + value + "' is not a whole number");
+            }
+            return Integer.parseInt(value);
+        }
+    }
+
+    static final class ZeroOrOne implements ITypeConverter<Integer> {
+        @Override
+        public Integer convert(String value) {
+            if (!value.equals("0") && !value.equals("1")) {
+                throw new TypeConversionException("'" + value + "' is not 0 or 1");
+            }
+            return Integer.parseInt(value);
+        }
+    }
+
+    static final class LibraryName implements ITypeConverter<Library> {
+        @Override
+        public Library convert(String value) {
+            Library library = Library.named(value);
+            if (library == null) {
+                throw new TypeConversionException("'" + value + "' is not luwave or velawave");
+            }
+            return library;
+        }
+    }
+
+    static final class QualityName implements ITypeConverter<Quality> {
+        @Override
+        public Quality convert(String value) {
+            for (Quality quality : Quality.values()) {
+                if (quality.name().toLowerCase(Locale.ROOT).equals(value)) {
+                    return quality;
+                }
+            }
+            throw new TypeConversionException("'" + value + "' is not low, medium or high");
+        }
+    }
+
+    static final class SizeValue implements ITypeConverter<Size> {
+        @Override
+        public Size convert(String value) {
+            String[] sides = value.split("x", -1);
+            if (sides.length != 2 || !WHOLE.matcher(sides[0]).matches() || !WHOLE.matcher(sides[1]).matches()) {
+                throw new TypeConversionException("'" + value + "' is not WxH (for example 480x800)");
+            }
+            return new Size(Integer.parseInt(sides[0]), Integer.parseInt(sides[1]));
+        }
+    }
+
+    /** A preset (a {@link Palette}) or 16 floats. */
+    static final class Colours implements ITypeConverter<Object> {
+        @Override
+        public Object convert(String value) {
+            Palette preset = Palette.named(value);
+            if (preset != null) {
+                return preset;
+            }
+            if (!value.contains(",")) {
+                throw new TypeConversionException("'" + value + "' is no preset (" + Palette.names()
+                        + ") and no 16 numbers");
+            }
+            return unitFloats(value, 16);
+        }
+    }
+
+    static final class FourFloats implements ITypeConverter<Object> {
+        @Override
+        public Object convert(String value) {
+            return unitFloats(value, 4);
+        }
     }
 
     /** T, or T:S:A (seconds, speed impulse, amplitude impulse). */
-    private static Ripple ripple(String name, String value) throws BadOption {
-        String[] parts = value.split(":", -1);
-        if (parts.length != 1 && parts.length != 3) {
-            throw new BadOption(name, "'" + value + "' is not SECONDS or SECONDS:SPEED:AMPLITUDE");
+    static final class RippleValue implements ITypeConverter<Ripple> {
+        @Override
+        public Ripple convert(String value) {
+            String[] parts = value.split(":", -1);
+            if (parts.length != 1 && parts.length != 3) {
+                throw new TypeConversionException("'" + value + "' is not SECONDS or SECONDS:SPEED:AMPLITUDE");
+            }
+            float at = ranged(parts[0], 0.0f, (float) MAX_FRAMES / FRAMES_PER_SECOND);
+            if (parts.length == 1) {
+                return new Ripple(at, 1.0f, 1.0f);
+            }
+            return new Ripple(at, ranged(parts[1], 0.0f, MAX_IMPULSE), ranged(parts[2], 0.0f, MAX_IMPULSE));
         }
-        float at = decimal(name, parts[0], 0.0f, (float) MAX_FRAMES / FRAMES_PER_SECOND);
-        if (parts.length == 1) {
-            return new Ripple(at, 1.0f, 1.0f);
-        }
-        return new Ripple(at, decimal(name, parts[1], 0.0f, MAX_IMPULSE), decimal(name, parts[2], 0.0f, MAX_IMPULSE));
     }
 
-    private static Path outputFile(String name, String value) throws BadOption {
-        if (value.isEmpty()) {
-            throw new BadOption(name, "needs a file name");
+    /** A file name, made absolute from the folder the preview was started in. */
+    static final class OutputPath implements ITypeConverter<Path> {
+        @Override
+        public Path convert(String value) {
+            if (value.isEmpty()) {
+                throw new TypeConversionException("needs a file name");
+            }
+            try {
+                return Path.of(value).toAbsolutePath().normalize();
+            } catch (InvalidPathException e) {
+                throw new TypeConversionException("'" + value + "' is not a file name");
+            }
         }
-        Path file;
-        try {
-            file = Path.of(value).toAbsolutePath().normalize();
-        } catch (InvalidPathException e) {
-            throw new BadOption(name, "'" + value + "' is not a file name");
-        }
-        Path directory = file.getParent();
-        if (directory == null || !Files.isDirectory(directory)) {
-            throw new BadOption(name, "folder " + directory + " does not exist");
-        }
-        if (Files.isDirectory(file)) {
-            throw new BadOption(name, value + " is a folder");
-        }
-        return file;
     }
 
-    /** {@code count} comma-separated decimals, each within [min, max]. */
-    private static float[] floats(String name, String value, int count, float min, float max) throws BadOption {
+    /** {@code count} comma-separated decimals, each from 0 to 1. */
+    private static float[] unitFloats(String value, int count) {
         String[] parts = value.split(",", -1);
         if (parts.length != count) {
-            throw new BadOption(name, "expected " + count + " comma-separated numbers, got " + parts.length);
+            throw new TypeConversionException("expected " + count + " comma-separated numbers, got " + parts.length);
         }
         float[] result = new float[count];
         for (int i = 0; i < count; i++) {
-            result[i] = decimal(name, parts[i].trim(), min, max);
+            result[i] = ranged(parts[i].trim(), 0.0f, 1.0f);
         }
         return result;
     }
 
-    /** A plain decimal number (no NaN, infinity, hex or type suffix) within [min, max]. */
-    private static float decimal(String name, String value, float min, float max) throws BadOption {
-        if (!DECIMAL.matcher(value).matches()) {
-            throw new BadOption(name, "'" + value + "' is not a number");
-        }
-        float number = Float.parseFloat(value);
+    private static float ranged(String text, float min, float max) {
+        float number = new Decimal().convert(text);
         if (!(number >= min && number <= max)) {
-            throw new BadOption(name, value + " is outside " + min + " to " + max);
+            throw new TypeConversionException(text + " is outside " + min + " to " + max);
         }
         return number;
     }

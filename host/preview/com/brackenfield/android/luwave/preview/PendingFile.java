@@ -20,14 +20,22 @@ final class PendingFile implements AutoCloseable {
         this.target = target;
         this.temporary = target.resolveSibling(
                 "." + target.getFileName() + "." + ProcessHandle.current().pid() + ".part");
-        Files.deleteIfExists(temporary);  // left by a killed run of a process with the same id
-        Files.createFile(temporary);
+        try {
+            Files.deleteIfExists(temporary);  // left by a killed run of a process with the same id
+            Files.createFile(temporary);
+        } catch (IOException e) {
+            throw new IOException("cannot write " + target + ": " + e.getMessage(), e);
+        }
         temporary.toFile().deleteOnExit();  // also on Ctrl-C; after the commit the name is gone
     }
 
     /** Renames the finished file into place (atomically: same folder). */
     void commit() throws IOException {
-        Files.move(temporary, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+        try {
+            Files.move(temporary, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+        } catch (IOException e) {
+            throw new IOException("cannot write " + target + ": " + e.getMessage(), e);
+        }
         committed = true;
     }
 

@@ -2,7 +2,7 @@ package com.brackenfield.android.luwave.preview;
 
 /**
  * The preview program: shows the waves of the real libraries through the
- * real wrapper class, in a window or headless (see {@link Options#HELP}).
+ * real wrapper class, in a window or headless (see {@link Options}).
  * scripts/preview builds it and picks the mode.
  */
 public final class Preview {
@@ -18,7 +18,7 @@ public final class Preview {
             return;
         }
         if (options.help) {
-            System.out.println(Options.HELP);
+            System.out.print(Options.help());
             return;
         }
         if (options.dryRun) {
@@ -32,9 +32,13 @@ public final class Preview {
             } else {
                 PreviewWindow.open(options, BuildLayout.ofRunningJar());
             }
+        } catch (InterruptedException e) {
+            System.err.println("preview: stopped; nothing written");  // the JVM exits with 130 or 143
         } catch (Exception | UnsatisfiedLinkError e) {
             System.err.println("preview: " + e.getMessage());
-            System.exit(1);
+            if (!CleanEnd.underway()) {  // else the JVM is ending already, and exit would wait for ever
+                System.exit(1);
+            }
         }
     }
 }

@@ -1,7 +1,6 @@
 package com.brackenfield.android.luwave.preview;
 
 import android.view.Surface;
-import com.brackenfield.android.luwave.LuWaveJniWrapper;
 import com.brackenfield.android.luwave.host.X11Window;
 import java.awt.Canvas;
 import java.awt.Color;
@@ -9,6 +8,8 @@ import java.awt.Dimension;
 import java.awt.EventQueue;
 import java.awt.Frame;
 import java.awt.Graphics;
+import java.awt.GridLayout;
+import java.awt.Panel;
 import java.awt.event.ComponentAdapter;
 import java.awt.event.ComponentEvent;
 import java.awt.event.KeyAdapter;
@@ -17,33 +18,59 @@ import java.awt.event.MouseAdapter;
 import java.awt.event.MouseEvent;
 import java.awt.event.WindowAdapter;
 import java.awt.event.WindowEvent;
+import java.util.ArrayList;
+import java.util.List;
+import javax.swing.Timer;
 
 /**
- * The interactive preview: a resizable window whose canvas the library draws
- * on from its own animation thread. Every wrapper call happens on the AWT
- * event thread, which plays the part of Android's main thread: surface
- * changes, settings from the mouse and keys, and the shutdown.
+ * The interactive preview: a resizable window with one canvas per picture
+ * (four in a 2x2 grid side by side), which the libraries draw on from their
+ * own animation threads. Every wrapper call happens on the AWT event thread,
+ * which plays the part of Android's main thread, or in {@link #release} as
+ * the program ends; both hold this object's lock.
+ *
+ * <p>The title says what shows, the measured frames per second, and for a
+ * few seconds what a click or key did (h: the keys).
  */
 final class PreviewWindow {
     static final String KEYS = "click: ripple (stronger towards the top); drag up/down: move the waves; "
-            + "0/1: wave type; c: next colours; m: ripple mode; h: help; q/Escape: quit";
+            + "0/1: wave type; c: next colours; m: ripple mode; q/Escape: quit";
     /** Mouse travel, in pixels, before a press counts as a drag rather than a click. */
     private static final int DRAG_THRESHOLD = 4;
+    /** Below this many frames a second the title says this machine cannot keep up. */
+    private static final double SLOW_FPS = 22.0;
+    private static final long NOTICE_NANOS = 4_000_000_000L;
+    private static final long HELP_NANOS = 10_000_000_000L;
 
-    private final Library library;
-    private final Look look;
+    private final Scene scene;
     private final Frame frame = new Frame();
-    private final WaveCanvas canvas = new WaveCanvas();
-    private final WaveSession session;
-    /** The X11 window the session draws on (0: none yet) and the size it was given. */
-    private long shownWindow;
-    private int shownWidth;
-    private int shownHeight;
+    private final List<View> views = new ArrayList<>();
+    /** Looks four times a second whether the window still exists; measures the rate once a second. */
+    private final Timer meter = new Timer(250, event -> measure());
     private int pressY;
     private float pressOffset;
     private boolean dragging;
+    private boolean released;
+    private String rate = "";
+    private String notice;
+    private long noticeUntil;
+    private long lastSwaps;
+    private long lastMeasure = System.nanoTime();
 
-    /** The canvas the library draws on; AWT must not paint over it. */
+    /** One picture: its canvas, session and the X11 window it was last given (0: none yet). */
+    private static final class View {
+        final WaveCanvas canvas = new WaveCanvas();
+        final WaveSession session;
+        long shownWindow;
+        int shownWidth;
+        int shownHeight;
+
+        View(WaveSession session) {
+            this.session = session;
+        }
+    }
+
+    /** The canvas a library draws on; AWT must not paint over it. */
     private static final class WaveCanvas extends Canvas {
         private static final long serialVersionUID = 1L;
 
@@ -64,10 +91,10 @@ final class PreviewWindow {
             throw new IllegalStateException("no usable display (DISPLAY=" + System.getenv("DISPLAY")
                     + "); use --headless");
         }
-        LuWaveJniWrapper.load(layout.waveLibrary(options.library).toString());
-        LuWaveJniWrapper.initializeEgl();
-        Dimension size = fitted(options.width, options.height, screen);
-        EventQueue.invokeLater(() -> new PreviewWindow(options).show(size));
+        FrameTap.load(layout);  // before the wave libraries: it counts their frames for the title
+        Scene scene = new Scene(options, layout);
+        Dimension size = fitted(scene.width, scene.height, screen);
+        EventQueue.invokeLater(() -> new PreviewWindow(scene).show(size));
     }
 
     /** The asked-for size, scaled down to 90% of the screen if it does not fit. */
@@ -76,58 +103,69 @@ final class PreviewWindow {
         return new Dimension((int) (width * scale), (int) (height * scale));
     }
 
-    private PreviewWindow(Options options) {
-        library = options.library;
-        look = options.look;
-        session = new WaveSession(look);
+    private PreviewWindow(Scene scene) {
+        this.scene = scene;
+        for (Scene.Pane pane : scene.panes) {
+            views.add(new View(scene.session(pane)));
+        }
+        CleanEnd.onEnd(this::release);
     }
 
     private void show(Dimension size) {
-        System.out.println("preview: " + KEYS);
-        canvas.setIgnoreRepaint(true);
-        canvas.setBackground(Color.BLACK);
-        canvas.setPreferredSize(size);
-        canvas.setFocusable(true);
-        frame.add(canvas);
+        System.out.println("preview: " + KEYS + "; h: this help");
+        Panel grid = new Panel(new GridLayout(views.size() > 1 ? 2 : 1, views.size() > 1 ? 2 : 1));
+        grid.setPreferredSize(size);
+        for (View view : views) {
+            view.canvas.setIgnoreRepaint(true);
+            view.canvas.setBackground(Color.BLACK);
+            view.canvas.setFocusable(true);
+            view.canvas.addComponentListener(new ComponentAdapter() {
+                @Override
+                public void componentResized(ComponentEvent event) {
+                    surfaceChanged(view);
+                }
+            });
+            listen(view.canvas);
+            grid.add(view.canvas);
+        }
+        frame.add(grid);
         frame.pack();
         frame.setLocationByPlatform(true);
         updateTitle();
-
-        canvas.addComponentListener(new ComponentAdapter() {
-            @Override
-            public void componentResized(ComponentEvent event) {
-                surfaceChanged();
-            }
-        });
         frame.addWindowListener(new WindowAdapter() {
             @Override
             public void windowOpened(WindowEvent event) {
-                surfaceChanged();
-                canvas.requestFocusInWindow();
+                views.forEach(PreviewWindow.this::surfaceChanged);
+                views.get(0).canvas.requestFocusInWindow();
+                meter.start();
             }
 
             @Override
             public void windowClosing(WindowEvent event) {
-                close();
+                quit();
             }
         });
+        frame.setVisible(true);
+    }
+
+    private void listen(Canvas canvas) {
         MouseAdapter mouse = new MouseAdapter() {
             @Override
             public void mousePressed(MouseEvent event) {
                 pressY = event.getY();
-                pressOffset = look.offset;
+                pressOffset = scene.panes.get(0).look().offset;
                 dragging = false;
             }
 
             @Override
             public void mouseDragged(MouseEvent event) {
-                dragOffset(event.getY());
+                dragOffset(event.getY(), canvas.getHeight());
             }
 
             @Override
             public void mouseReleased(MouseEvent event) {
                 if (!dragging) {
-                    ripple(event.getY());
+                    ripple(event.getY(), canvas.getHeight());
                 }
             }
         };
@@ -142,72 +180,102 @@ final class PreviewWindow {
             @Override
             public void keyPressed(KeyEvent event) {
                 if (event.getKeyCode() == KeyEvent.VK_ESCAPE) {
-                    close();
+                    quit();
                 }
             }
         });
-        frame.setVisible(true);
     }
 
     /**
-     * The canvas was shown or resized: hand the surface over as Android does,
+     * A canvas was shown or resized: hand the surface over as Android does,
      * stop, surfaceChanged, start. The window behind the canvas can change
      * (a new peer); the library keeps drawing on the first surface it got, so
      * a new window goes through surfaceDestroyed first.
      */
-    private void surfaceChanged() {
-        int width = canvas.getWidth();
-        int height = canvas.getHeight();
-        if (width <= 0 || height <= 0 || !canvas.isShowing()) {
-            return;
-        }
-        long window;
+    private void surfaceChanged(View view) {
         try {
-            window = X11Window.canvasWindow(canvas);
+            attach(view);
         } catch (IllegalStateException e) {
             System.err.println("preview: " + e.getMessage());
-            close();
-            System.exit(1);
-            return;
+            release();
+            System.exit(1);  // not while holding the lock: the shutdown hook takes it
         }
-        if (window == shownWindow && width == shownWidth && height == shownHeight) {
-            return;
-        }
-        if (window != shownWindow) {
-            session.detach();
-        }
-        session.attach(new Surface(window, WaveSession.FORMAT_RGBA_8888), width, height);
-        shownWindow = window;
-        shownWidth = width;
-        shownHeight = height;
     }
 
-    /** A click: the higher up, the stronger the swell. */
-    private void ripple(int y) {
-        float fromTop = 1.0f - Math.max(0.0f, Math.min(1.0f, (float) y / Math.max(1, canvas.getHeight())));
-        session.ripple(0.5f + 0.5f * fromTop, 0.3f + 0.7f * fromTop);
+    private synchronized void attach(View view) {
+        int width = view.canvas.getWidth();
+        int height = view.canvas.getHeight();
+        if (released || width <= 0 || height <= 0 || !view.canvas.isShowing()) {
+            return;
+        }
+        long window = X11Window.canvasWindow(view.canvas);
+        if (window == view.shownWindow && width == view.shownWidth && height == view.shownHeight) {
+            return;
+        }
+        if (window != view.shownWindow) {
+            view.session.detach();
+            FrameTap.unwatch(view.shownWindow);
+            FrameTap.watch(window);
+        }
+        view.session.attach(new Surface(window, WaveSession.FORMAT_RGBA_8888), width, height);
+        view.session.start();
+        view.shownWindow = window;
+        view.shownWidth = width;
+        view.shownHeight = height;
+    }
+
+    /**
+     * A click: the higher up, the stronger the swell, up to twice the swell the
+     * waves start with, so that it stands out from their own motion.
+     */
+    private synchronized void ripple(int y, int height) {
+        float fromTop = 1.0f - Math.max(0.0f, Math.min(1.0f, (float) y / Math.max(1, height)));
+        float impulse = 0.8f + 1.2f * fromTop;
+        views.forEach(view -> view.session.ripple(impulse, impulse));
+        boolean velaOnly = views.stream().allMatch(view -> view.session.library() == Library.VELAWAVE);
+        boolean someVela = views.stream().anyMatch(view -> view.session.library() == Library.VELAWAVE);
+        tell(String.format("ripple %.1f sent%s", impulse, velaOnly ? " (Vela and VelaWp do not show ripples)"
+                : someVela ? " (shown by Original and Classic; Vela and VelaWp do not show ripples)" : ""),
+                NOTICE_NANOS);
     }
 
     /** A vertical drag moves the waves with the pointer: the screen is 2 units high. */
-    private void dragOffset(int y) {
+    private synchronized void dragOffset(int y, int height) {
         if (!dragging && Math.abs(y - pressY) < DRAG_THRESHOLD) {
             return;
         }
         dragging = true;
-        float moved = 2.0f * (pressY - y) / Math.max(1, canvas.getHeight());
-        session.setOffset(Math.max(-1.0f, Math.min(1.0f, pressOffset + moved)));
+        float moved = 2.0f * (pressY - y) / Math.max(1, height);
+        float offset = Math.max(-1.0f, Math.min(1.0f, pressOffset + moved));
+        views.forEach(view -> view.session.setOffset(offset));
     }
 
-    private void key(char key) {
+    private synchronized void key(char key) {
         switch (key) {
-            case '0', '1' -> session.setWaveType(key - '0');
-            case 'c' -> {
-                look.usePalette(look.palette == null ? Palette.values()[0] : look.palette.next());
-                session.applyColours();
+            case '0', '1' -> {
+                if (views.size() > 1) {
+                    tell("the grid shows both wave types already", NOTICE_NANOS);
+                    return;
+                }
+                views.get(0).session.setWaveType(key - '0');
             }
-            case 'm' -> session.setRippleMode(1 - look.rippleMode);
-            case 'h', '?' -> System.out.println("preview: " + KEYS);
-            case 'q' -> close();
+            case 'c' -> {
+                for (View view : views) {
+                    Look look = view.session.look();
+                    look.usePalette(look.palette == null ? Palette.values()[0] : look.palette.next());
+                    view.session.applyColours();
+                }
+            }
+            case 'm' -> views.forEach(view -> view.session.setRippleMode(1 - view.session.look().rippleMode));
+            case 'h', '?' -> {
+                System.out.println("preview: " + KEYS);
+                tell(KEYS, HELP_NANOS);
+                return;
+            }
+            case 'q' -> {
+                quit();
+                return;
+            }
             default -> {
                 return;
             }
@@ -215,15 +283,66 @@ final class PreviewWindow {
         updateTitle();
     }
 
-    private void updateTitle() {
-        frame.setTitle("LuWave preview: " + library.optionName() + " " + library.typeName(look.waveType) + ", "
-                + look.colourName() + " colours, ripple mode " + look.rippleMode + " (h: help)");
+    private void measure() {
+        if (views.stream().anyMatch(view -> view.shownWindow != 0 && !FrameTap.windowExists(view.shownWindow))) {
+            // Destroyed by another client: AWT would go on without a window.
+            System.err.println("preview: the window was closed from outside");
+            release();
+            System.exit(0);  // not while holding the lock: the shutdown hook takes it
+        }
+        showRate();
     }
 
-    /** Stop, surfaceDestroyed, destroy, then the window goes. */
-    private void close() {
-        session.close();
-        LuWaveJniWrapper.terminateEgl();
+    private synchronized void showRate() {
+        if (released) {
+            return;
+        }
+        long now = System.nanoTime();
+        if (now - lastMeasure < 1_000_000_000L) {
+            return;
+        }
+        long swaps = 0;
+        for (View view : views) {
+            swaps += FrameTap.swaps(view.shownWindow);
+        }
+        double fps = (swaps - lastSwaps) / (double) views.size() / ((now - lastMeasure) / 1e9);
+        lastSwaps = swaps;
+        lastMeasure = now;
+        rate = String.format("%.1f fps, %.0f ms a frame%s", fps, 1000.0 / Math.max(fps, 0.1),
+                fps < SLOW_FPS ? ": this machine cannot keep 24 a second (a smaller window helps)" : "");
+        updateTitle();
+    }
+
+    private void tell(String message, long forNanos) {
+        notice = message;
+        noticeUntil = System.nanoTime() + forNanos;
+        updateTitle();
+    }
+
+    private void updateTitle() {
+        Look look = views.get(0).session.look();
+        String state = notice != null && System.nanoTime() < noticeUntil ? notice
+                : String.join(", ", List.of(scene.title(), look.colourName() + " colours",
+                        "ripple mode " + look.rippleMode)) + (rate.isEmpty() ? "" : "; " + rate) + "; h: help";
+        frame.setTitle("LuWave preview: " + state);
+    }
+
+    private void quit() {
+        release();
         frame.dispose();
+    }
+
+    /** Stops every picture, surfaceDestroyed, destroy, then EGL goes; a second call does nothing. */
+    private synchronized void release() {
+        if (released) {
+            return;
+        }
+        released = true;
+        meter.stop();
+        for (View view : views) {
+            FrameTap.unwatch(view.shownWindow);
+            view.session.close();
+        }
+        scene.close();
     }
 }

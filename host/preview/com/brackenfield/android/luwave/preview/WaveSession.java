@@ -1,7 +1,6 @@
 package com.brackenfield.android.luwave.preview;
 
 import android.view.Surface;
-import com.brackenfield.android.luwave.LuWaveJniWrapper;
 
 /**
  * One wave picture driven the way an Android live-wallpaper engine drives the
@@ -9,83 +8,98 @@ import com.brackenfield.android.luwave.LuWaveJniWrapper;
  * surfaceDestroyed, destroy. The wrapper stops and restarts the animation
  * around surface and wave-type changes itself.
  *
- * <p>The library must be loaded and {@link LuWaveJniWrapper#initializeEgl()}
- * called first. Use a session from one thread.
+ * <p>Calls go to the wrapper class of the session's library (see
+ * {@link WrapperClass}), whose display is open. Use a session from one thread.
  */
 final class WaveSession implements AutoCloseable {
     /** Android's PixelFormat.RGBA_8888, what a wallpaper surface usually has. */
     static final int FORMAT_RGBA_8888 = 1;
 
-    private final LuWaveJniWrapper wave = new LuWaveJniWrapper();
+    private final WrapperClass wrapper;
+    private final Object wave;
     private final Look look;
     private boolean attached;
     private boolean closed;
 
-    WaveSession(Look look) {
+    WaveSession(WrapperClass wrapper, Look look) {
+        this.wrapper = wrapper;
+        this.wave = wrapper.newWrapper();
         this.look = look;
-        wave.create(look.waveType);
+        call("create", look.waveType);
+    }
+
+    Library library() {
+        return wrapper.library;
+    }
+
+    Look look() {
+        return look;
     }
 
     /**
-     * Shows the picture on a surface of the given size and animates it; again
-     * with a new size, resizes it. A surface other than the one shown before
-     * must come after {@link #detach}: the library keeps drawing on the first
-     * surface it got.
+     * Puts the picture on a surface of the given size; again with a new size,
+     * resizes it. A surface other than the one shown before must come after
+     * {@link #detach}: the library keeps drawing on the first surface it got.
+     * A running animation goes on; {@link #start} starts one.
      */
     void attach(Surface surface, int width, int height) {
         boolean fresh = !attached;
-        wave.surfaceChanged(surface, FORMAT_RGBA_8888, width, height);
+        call("surfaceChanged", surface, FORMAT_RGBA_8888, width, height);
         attached = true;
         if (fresh) {
             // A new GL context re-initialises the renderer, which resets
             // ripple state and calm levels: hand every setting over again.
             applyLook();
         }
-        wave.startAnimation();  // does nothing while it runs
+    }
+
+    /** Starts the animation; does nothing while it runs. */
+    void start() {
+        call("startAnimation");
     }
 
     /** Stops drawing and releases the surface, as when Android destroys it. */
     void detach() {
         if (attached) {
-            wave.surfaceDestroyed();
+            call("surfaceDestroyed");
             attached = false;
         }
     }
 
     /** Stops the animation; returns once the last frame is finished (it stays on screen). */
     void stop() {
-        wave.stopAnimation();
+        call("stopAnimation");
     }
 
     /** Replaces the renderer; the new one starts with defaults, so the settings go in again. */
     void setWaveType(int waveType) {
         look.waveType = waveType;
         // Stopped across the switch, so that no frame shows the new renderer's white defaults.
-        wave.stopAnimation();
-        wave.setWaveType(waveType);
+        call("stopAnimation");
+        call("setWaveType", waveType);
         applyLook();
         if (attached) {
-            wave.startAnimation();
+            call("startAnimation");
         }
     }
 
     /** Hands the look's colours over; they repaint with the next frame. */
     void applyColours() {
-        wave.setCornerColors(look.corners, look.mix);
+        call("setCornerColors", look.corners, look.mix);
     }
 
     void setOffset(float offset) {
         look.offset = offset;
-        wave.setWaveOffset(offset);
+        call("setWaveOffset", offset);
     }
 
     void setRippleMode(int mode) {
         look.rippleMode = mode;
-        wave.setRippleMode(mode);
+        call("setRippleMode", mode);
     }
 
     void ripple(float speedImpulse, float amplitudeImpulse) {
-        wave.generateRipple(speedImpulse, amplitudeImpulse);
+        call("generateRipple", speedImpulse, amplitudeImpulse);
     }
 
     /** Stops, releases the surface and frees the native picture; a second call does nothing. */
@@ -96,13 +110,17 @@ final class WaveSession implements AutoCloseable {
         }
         closed = true;
         detach();
-        wave.destroy();
+        call("destroy");
     }
 
     private void applyLook() {
         applyColours();
-        wave.setWaveOffset(look.offset);
-        wave.setRippleMode(look.rippleMode);
-        wave.setRippleIntensity(look.intensity);
+        call("setWaveOffset", look.offset);
+        call("setRippleMode", look.rippleMode);
+        call("setRippleIntensity", look.intensity);
+    }
+
+    private void call(String method, Object... arguments) {
+        wrapper.call(wave, method, arguments);
     }
 }
