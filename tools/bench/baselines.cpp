@@ -9,7 +9,23 @@
 
 namespace luwave::bench {
 
-void timeSines(benchmark::State& state, int count) {
+void timeSinesOver(benchmark::State& state, const std::vector<double>& arguments, int count) {
+    if (arguments.empty()) {
+        state.SkipWithError("no sine arguments were captured");
+        return;
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (int i = 0; i < count; ++i) {
+            sum += std::sin(arguments[next]);
+            next = next + 1 == arguments.size() ? 0 : next + 1;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void timeSyntheticSines(benchmark::State& state, int count) {
     float phase = 0.0f;
     for (auto _ : state) {
         phase = phase + 0.0625f;

@@ -32,7 +32,7 @@ struct PacingRun {
 struct RendererBench {
     const char* name;    // figure suffix: original, classic, vela, velawp
     int waveType;        // argument of the build's createRenderer()
-    int sinesPerUpdate;  // calls of sin in one update(), counted from its steps
+    int sinesPerUpdate;  // sines one update() needs, counted from its written steps
 };
 
 struct BuildRunner {
@@ -42,6 +42,8 @@ struct BuildRunner {
     // Google Benchmark bodies. timeUpdate needs no GL; timeFrame needs a
     // current context whose default framebuffer is width x height.
     void (*timeUpdate)(benchmark::State& state, int waveType);
+    // The sin arguments of `frames` updates of the same simulation, in call order.
+    std::vector<double> (*captureUpdateSines)(int waveType, int frames);
     void (*timeFrame)(benchmark::State& state, int waveType, int width, int height);
     // update, renderBackground, renderOverlay and render for `frames` frames in
     // the current context, counting the allocations inside them.

@@ -1,14 +1,18 @@
 // The pieces of luwave-bench whose mistakes would pass unnoticed: wrong period
-// statistics or lenient options report figures nobody asked for. (The allocation
+// statistics, a sine baseline on the wrong arguments or lenient options report
+// figures nobody asked for. (The allocation
 // counter has its own tests, allocation_counter_tests.cpp.)
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/bench/bench_options.h"
 #include "tools/bench/pacing_stats.h"
+#include "tools/bench/sine_capture.h"
 
 namespace luwave::bench {
 namespace {
@@ -55,6 +59,27 @@ TEST(SummarizeSwaps, FewerThanTwoSwapsHaveNoPeriods) {
     EXPECT_DOUBLE_EQ(one.meanSwapMs, 7.0);
     EXPECT_EQ(one.meanPeriodMs, 0.0);
     EXPECT_EQ(one.p99PeriodMs, 0.0);
+}
+
+// Through volatiles: the compiler must neither fold these sines nor drop one
+// whose result is not used.
+double sineOf(double x) {
+    volatile double argument = x;
+    volatile double result = std::sin(argument);
+    return result;
+}
+
+TEST(SineCapture, NotesThisThreadsArgumentsWhileCapturingAndStillComputesSin) {
+    EXPECT_DOUBLE_EQ(sineOf(0.5), 0.479425538604203);  // not captured: no capture yet
+    std::vector<double> arguments = {9.0};  // a capture appends
+    startCapturingSines(arguments);
+    const double first = sineOf(-2.5);
+    std::thread([] { sineOf(1.25); }).join();  // another thread's call is not ours
+    sineOf(6.0);
+    stopCapturingSines();
+    sineOf(3.0);  // after the stop
+    EXPECT_EQ(arguments, (std::vector<double>{9.0, -2.5, 6.0}));
+    EXPECT_DOUBLE_EQ(first, -0.5984721441039564);
 }
 
 // parseOptions on a command line given without the program name.

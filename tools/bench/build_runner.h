@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "engine/wave_controller.h"
 #include "jni/animation.h"
@@ -17,20 +18,38 @@
 #include "tests/support/x11_window.h"
 #include "tools/bench/allocation_counter.h"
 #include "tools/bench/bench_build.h"
+#include "tools/bench/sine_capture.h"
 #include "tools/bench/swap_clock.h"
 
 namespace luwave::inline LUWAVE_BUILD {
 
 // The simulation as the update benchmark runs it: parameters loaded and sized
 // as a portrait phone screen, no GL.
-inline void timeUpdate(benchmark::State& state, int waveType) {
-    const std::unique_ptr<WaveRenderer> renderer = createRenderer(waveType);
+inline std::unique_ptr<WaveRenderer> simulatedRenderer(int waveType) {
+    std::unique_ptr<WaveRenderer> renderer = createRenderer(waveType);
     renderer->loadParameters();
     renderer->setSize(1080, 1920);
+    return renderer;
+}
+
+inline void timeUpdate(benchmark::State& state, int waveType) {
+    const std::unique_ptr<WaveRenderer> renderer = simulatedRenderer(waveType);
     for (auto _ : state) {
         renderer->update(kFrameTimeStep);
         benchmark::ClobberMemory();
     }
+}
+
+// The argument of every sin call in `frames` updates of that simulation, in
+// call order.
+inline std::vector<double> captureUpdateSines(int waveType, int frames) {
+    const std::unique_ptr<WaveRenderer> renderer = simulatedRenderer(waveType);
+    std::vector<double> arguments;
+    arguments.reserve(static_cast<size_t>(frames) * 256);
+    bench::startCapturingSines(arguments);
+    for (int f = 0; f < frames; ++f) renderer->update(kFrameTimeStep);
+    bench::stopCapturingSines();
+    return arguments;
 }
 
 // A renderer ready to draw in the current context, background and overlay
@@ -128,7 +147,7 @@ inline bench::PacingRun runAnimation(int waveType, int width, int height, double
 // The table bench_lu.cpp and bench_vela.cpp hand out, with their renderer pair.
 inline bench::BuildRunner makeBuildRunner(const char* library, bench::RendererBench first,
                                           bench::RendererBench second) {
-    return {library, {first, second}, timeUpdate, timeFrame, countFrameAllocations, runAnimation};
+    return {library, {first, second}, timeUpdate, captureUpdateSines, timeFrame, countFrameAllocations, runAnimation};
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -3,8 +3,10 @@
 // under Xvfb). Prints one figure a line on stdout as "bench NAME VALUE UNIT";
 // Google Benchmark's own table and any error go to stderr.
 //
-//   1. update() in ns beside as many double sin calls as it makes (each the
-//      fastest of 15 runs, interleaved at random with the other benchmarks);
+//   1. update() in ns beside the double sin calls its written steps need, on
+//      the arguments it really passes (captured from a run of it), and beside
+//      the earlier synthetic arguments (each the fastest of 15 runs,
+//      interleaved at random with the other benchmarks);
 //   2. allocations inside update, renderBackground, renderOverlay and render;
 //   3. update + render + glFinish at 1080x1920 beside a texture-copy frame;
 //   4. the real animation thread: frame periods and CPU time.
@@ -48,6 +50,8 @@ void printFigure(const std::string& name, double value, int decimals, const char
 // run: the cost of the work itself.
 constexpr int kSimulationRepetitions = 15;
 constexpr double kSimulationMinSeconds = 0.1;
+// The sine baseline's arguments come from this many updates (10 s of frames).
+constexpr int kCaptureFrames = 240;
 
 // Google Benchmark's console table on stderr, and each benchmark's fastest real
 // time per iteration (in the benchmark's unit) kept by name for the figures.
@@ -81,14 +85,26 @@ private:
 // (llvmpipe draws on its own threads, so the calling thread's CPU time would
 // miss most of a frame).
 bool benchmarkSimulationAndFrames(const BuildRunner& build) {
-    for (const RendererBench& r : build.renderers) {
+    int sinCalls[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const RendererBench& r = build.renderers[k];
         const std::string name = r.name;
+        // The sine baseline takes as many calls as the written steps need, on
+        // the arguments update() passes; where update() needs fewer calls
+        // (values shared or known), that is its gain.
+        const std::vector<double> arguments = build.captureUpdateSines(r.waveType, kCaptureFrames);
+        sinCalls[k] = static_cast<int>(arguments.size() / kCaptureFrames);
         benchmark::RegisterBenchmark(("update/" + name).c_str(), build.timeUpdate, r.waveType)
             ->Unit(benchmark::kNanosecond)
             ->UseRealTime()
             ->MinTime(kSimulationMinSeconds)
             ->Repetitions(kSimulationRepetitions);
-        benchmark::RegisterBenchmark(("sines/" + name).c_str(), timeSines, r.sinesPerUpdate)
+        benchmark::RegisterBenchmark(("sines/" + name).c_str(), timeSinesOver, arguments, r.sinesPerUpdate)
+            ->Unit(benchmark::kNanosecond)
+            ->UseRealTime()
+            ->MinTime(kSimulationMinSeconds)
+            ->Repetitions(kSimulationRepetitions);
+        benchmark::RegisterBenchmark(("synthetic_sines/" + name).c_str(), timeSyntheticSines, r.sinesPerUpdate)
             ->Unit(benchmark::kNanosecond)
             ->UseRealTime()
             ->MinTime(kSimulationMinSeconds)
@@ -113,16 +129,23 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
     bool complete = true;
     const double copyMs = reporter.time("frame/texture_copy");
     if (copyMs > 0.0) printFigure(std::string("texture_copy_frame_ms.") + build.library, copyMs, 2, "ms");
-    for (const RendererBench& r : build.renderers) {
+    for (int k = 0; k < 2; ++k) {
+        const RendererBench& r = build.renderers[k];
         const std::string name = r.name;
         const double updateNs = reporter.time("update/" + name);
         const double sinesNs = reporter.time("sines/" + name);
+        const double syntheticNs = reporter.time("synthetic_sines/" + name);
         const double frameMs = reporter.time("frame/" + name);
         complete = complete && updateNs > 0.0 && sinesNs > 0.0 && frameMs > 0.0 && copyMs > 0.0;
         printFigure("sines_per_update." + name, r.sinesPerUpdate, 0, "calls");
+        printFigure("sin_calls_per_update." + name, sinCalls[k], 0, "calls");
         if (updateNs > 0.0) printFigure("update_ns." + name, updateNs, 0, "ns");
         if (sinesNs > 0.0) printFigure("sin_baseline_ns." + name, sinesNs, 0, "ns");
         if (updateNs > 0.0 && sinesNs > 0.0) printFigure("update_sin_ratio." + name, updateNs / sinesNs, 2, "x");
+        if (syntheticNs > 0.0) printFigure("synthetic_sin_baseline_ns." + name, syntheticNs, 0, "ns");
+        if (updateNs > 0.0 && syntheticNs > 0.0) {
+            printFigure("update_synthetic_sin_ratio." + name, updateNs / syntheticNs, 2, "x");
+        }
         if (frameMs > 0.0) printFigure("frame_ms." + name, frameMs, 2, "ms");
         if (frameMs > 0.0 && copyMs > 0.0) printFigure("frame_copy_ratio." + name, frameMs / copyMs, 2, "x");
     }
