@@ -39,7 +39,8 @@ void timeSyntheticSines(benchmark::State& state, int count) {
     }
 }
 
-void timeTextureCopyFrame(benchmark::State& state, int width, int height) {
+void timeTextureCopyFrame(benchmark::State& state, int width, int height, int copies,
+                          const std::function<void()>& endFrame) {
     GLuint vertexShader = 0;
     GLuint fragmentShader = 0;
     const GLuint program = createProgram(gTextureVShaderStr, gTextureFShaderStr, vertexShader, fragmentShader);
@@ -74,8 +75,8 @@ void timeTextureCopyFrame(benchmark::State& state, int width, int height) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glFinish();
+        for (int copy = 0; copy < copies; ++copy) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        endFrame();
     }
 
     glDisableVertexAttribArray(aPosition);

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <vector>
 
 namespace luwave::bench {
@@ -20,9 +21,12 @@ void timeSinesOver(benchmark::State& state, const std::vector<double>& arguments
 // [-2pi, 2pi] that moves every iteration, minus 0.6 times a point index 0..15.
 void timeSyntheticSines(benchmark::State& state, int count);
 
-// A frame that only copies one full-screen texture to the default
-// framebuffer, as every render() starts, then glFinish. Needs a current
-// context whose default framebuffer is width x height.
-void timeTextureCopyFrame(benchmark::State& state, int width, int height);
+// A frame that clears the default framebuffer and copies one full-screen
+// texture over it `copies` times (render() starts with one), then endFrame
+// (glFinish, or the swap of a window surface). With 0 and 1 copy these are
+// the two costs a renderer's floor is made of. Needs a current context whose
+// default framebuffer is width x height.
+void timeTextureCopyFrame(benchmark::State& state, int width, int height, int copies,
+                          const std::function<void()>& endFrame);
 
 }  // namespace luwave::bench

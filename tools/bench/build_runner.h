@@ -17,7 +17,9 @@
 #include "jni/frame_pacing.h"
 #include "tests/support/x11_window.h"
 #include "tools/bench/allocation_counter.h"
+#include "tools/bench/baselines.h"
 #include "tools/bench/bench_build.h"
+#include "tools/bench/frame_floor.h"
 #include "tools/bench/sine_capture.h"
 #include "tools/bench/swap_clock.h"
 
@@ -72,6 +74,78 @@ inline void timeFrame(benchmark::State& state, int waveType, int width, int heig
         glFinish();  // llvmpipe draws on its own threads; the frame is done when they are
     }
     renderer->terminate();
+}
+
+// A window of width x height on the X display with the EGL window surface and
+// context that surfaceChanged chooses for the renderer (window format 1,
+// RGBA_8888, as runAnimation below): the configuration the library draws
+// with, multisampled where the driver grants it. Current on this thread while
+// the scene lives.
+class WindowScene {
+public:
+    WindowScene(int waveType, int width, int height) : window_(width, height) {
+        initializeEgl();  // a no-op once the display is up
+        if (!window_.ok()) return;
+        wave.setWaveType(waveType);
+        surfaceChanged(wave, 1, window_.handle(), width, height);
+        ok_ = wave.surface != EGL_NO_SURFACE && wave.context != EGL_NO_CONTEXT &&
+              eglMakeCurrent(eglDisplay(), wave.surface, wave.surface, wave.context);
+    }
+    ~WindowScene() {
+        eglMakeCurrent(eglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        surfaceDestroyed(wave);
+    }
+    WindowScene(const WindowScene&) = delete;
+    WindowScene& operator=(const WindowScene&) = delete;
+
+    bool ok() const { return ok_; }
+    void swap() { eglSwapBuffers(eglDisplay(), wave.surface); }
+
+private:
+    testing::X11Window window_;  // before wave: it outlives the surface
+
+public:
+    LuWave wave;
+
+private:
+    bool ok_ = false;
+};
+
+// The animation thread's frame without its sleep: drawFrame (update, the
+// repaints when dirty, render), then the swap. The counter "bands" is the area
+// of the first `lines` bands after the last frame, in screens (full-screen
+// equivalents of pixels written with an overlay texture read).
+inline void timeWindowFrame(benchmark::State& state, int waveType, int lines, int width, int height) {
+    WindowScene scene(waveType, width, height);
+    if (!scene.ok()) {
+        state.SkipWithError("no EGL window surface");
+        return;
+    }
+    // Untimed: the first frame repaints, and llvmpipe compiles each pass's shaders on first use.
+    for (int f = 0; f < 3; ++f) {
+        scene.wave.drawFrame(kFrameTimeStep);
+        scene.swap();
+    }
+    for (auto _ : state) {
+        scene.wave.drawFrame(kFrameTimeStep);
+        scene.swap();
+    }
+    double screens = 0.0;
+    for (int l = 0; l < lines; ++l) {
+        const WaveLine& line = scene.wave.renderer->waveLines[l];
+        screens += bench::bandScreens(&line.stripPositions[0].x, line.stripVertexCount);
+    }
+    state.counters["bands"] = screens;
+}
+
+// timeTextureCopyFrame on the same kind of window surface, swapped.
+inline void timeWindowCopyFrame(benchmark::State& state, int copies, int width, int height) {
+    WindowScene scene(0, width, height);
+    if (!scene.ok()) {
+        state.SkipWithError("no EGL window surface");
+        return;
+    }
+    bench::timeTextureCopyFrame(state, width, height, copies, [&scene] { scene.swap(); });
 }
 
 inline bench::FrameAllocations countFrameAllocations(int waveType, int width, int height, int frames) {
@@ -147,7 +221,8 @@ inline bench::PacingRun runAnimation(int waveType, int width, int height, double
 // The table bench_lu.cpp and bench_vela.cpp hand out, with their renderer pair.
 inline bench::BuildRunner makeBuildRunner(const char* library, bench::RendererBench first,
                                           bench::RendererBench second) {
-    return {library, {first, second}, timeUpdate, captureUpdateSines, timeFrame, countFrameAllocations, runAnimation};
+    return {library,        {first, second},     timeUpdate,    captureUpdateSines, timeFrame,
+            timeWindowFrame, timeWindowCopyFrame, countFrameAllocations, runAnimation};
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD
