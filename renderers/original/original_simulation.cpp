@@ -71,7 +71,7 @@ void WaveRendererOriginal::update(float dt) {
     }
 
     // Like the other renderers' control heights, but each angle's term is
-    // weighted by k = (j * 0.5) * c. Four points a lane each, the sums of both
+    // weighted by k = (j * 0.5) * c. Four points at a time, the sums of both
     // lines kept in registers across the angles.
     Float4 d[2][4], y[2][4] = {}, halfJ[4];
     for (int v = 0; v < 4; ++v) {

@@ -7,10 +7,10 @@ namespace luwave::inline LUWAVE_BUILD {
 
 namespace {
 
-// value(0) without the sine where it cannot matter: with an amplitude of
-// exactly 0 the sine adds a zero to the base, which leaves any base but -0
-// unchanged (advance keeps the phase finite, so the sine is finite too). The
-// wavenumber modulators never swing.
+// value(0) without the sine where it cannot matter (the wavenumber modulators,
+// which never swing): with an amplitude of exactly 0 and a wavenumber of 0 the
+// sine of the phase, finite as advance keeps it, adds a zero to the base,
+// which leaves any base but -0 as it is.
 float valueAtZero(const Oscillator& oscillator) {
     if (oscillator.amplitude == 0.0f && oscillator.base != 0.0f && oscillator.wavenumber == 0.0f) {
         return oscillator.base;
@@ -83,7 +83,7 @@ void WaveRendererVelaBase::update(float dt) {
         Oscillator& wave = waveOscillators[i];
         wave.amplitude = valueAtZero(amplitudeModulators[i]);
         wave.speed = valueAtZero(speedModulators[i]);  // swings through zero: waves drift both ways
-        wave.wavenumber = valueAtZero(wavenumberModulators[i]);  // never swings: amplitude 0
+        wave.wavenumber = valueAtZero(wavenumberModulators[i]);
         wave.advance(step);
     }
 
