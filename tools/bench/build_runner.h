@@ -86,28 +86,25 @@ public:
     WindowScene(int waveType, int width, int height) : window_(width, height) {
         initializeEgl();  // a no-op once the display is up
         if (!window_.ok()) return;
-        wave.setWaveType(waveType);
-        surfaceChanged(wave, 1, window_.handle(), width, height);
-        ok_ = wave.surface != EGL_NO_SURFACE && wave.context != EGL_NO_CONTEXT &&
-              eglMakeCurrent(eglDisplay(), wave.surface, wave.surface, wave.context);
+        wave_.setWaveType(waveType);
+        surfaceChanged(wave_, 1, window_.handle(), width, height);
+        ok_ = wave_.surface != EGL_NO_SURFACE && wave_.context != EGL_NO_CONTEXT &&
+              eglMakeCurrent(eglDisplay(), wave_.surface, wave_.surface, wave_.context);
     }
     ~WindowScene() {
         eglMakeCurrent(eglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        surfaceDestroyed(wave);
+        surfaceDestroyed(wave_);
     }
     WindowScene(const WindowScene&) = delete;
     WindowScene& operator=(const WindowScene&) = delete;
 
     bool ok() const { return ok_; }
-    void swap() { eglSwapBuffers(eglDisplay(), wave.surface); }
+    LuWave& wave() { return wave_; }
+    void swap() { eglSwapBuffers(eglDisplay(), wave_.surface); }
 
 private:
-    testing::X11Window window_;  // before wave: it outlives the surface
-
-public:
-    LuWave wave;
-
-private:
+    testing::X11Window window_;  // declared first: it outlives the surface
+    LuWave wave_;
     bool ok_ = false;
 };
 
@@ -123,16 +120,16 @@ inline void timeWindowFrame(benchmark::State& state, int waveType, int lines, in
     }
     // Untimed: the first frame repaints, and llvmpipe compiles each pass's shaders on first use.
     for (int f = 0; f < 3; ++f) {
-        scene.wave.drawFrame(kFrameTimeStep);
+        scene.wave().drawFrame(kFrameTimeStep);
         scene.swap();
     }
     for (auto _ : state) {
-        scene.wave.drawFrame(kFrameTimeStep);
+        scene.wave().drawFrame(kFrameTimeStep);
         scene.swap();
     }
     double screens = 0.0;
     for (int l = 0; l < lines; ++l) {
-        const WaveLine& line = scene.wave.renderer->waveLines[l];
+        const WaveLine& line = scene.wave().renderer->waveLines[l];
         screens += bench::bandScreens(&line.stripPositions[0].x, line.stripVertexCount);
     }
     state.counters["bands"] = screens;
