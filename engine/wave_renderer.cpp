@@ -466,31 +466,22 @@ void sampleCurves(const float heights[][16], int count, const CurveColumns& colu
                   float sampleY[][kCurvePoints]) {
     const SampleWeights weights;
     // Four lines at a time, line first + k in lane k; a short last group
-    // repeats its last line in the spare lanes and writes them to scratch.
-    Point sparePoints[kCurvePoints];
-    float spareY[kCurvePoints];
+    // repeats its last line in the spare lanes and stores nothing of them.
     for (int first = 0; first < count; first += 4) {
         const int lanes = count - first < 4 ? count - first : 4;
-        const float* rows[4];
-        Point* points[4];
-        float* ys[4];
-        for (int k = 0; k < 4; ++k) {
-            rows[k] = heights[first + (k < lanes ? k : lanes - 1)];
-            points[k] = k < lanes ? lines[first + k].points : sparePoints;
-            ys[k] = k < lanes ? sampleY[first + k] : spareY;
-        }
         Float4 controls[16];
         for (int j = 0; j < 16; j += 4) {
 #pragma GCC unroll 4
-            for (int k = 0; k < 4; ++k) controls[j + k] = load4(rows[k] + j);
+            for (int k = 0; k < 4; ++k) controls[j + k] = load4(heights[first + (k < lanes ? k : lanes - 1)] + j);
             transpose(controls[j], controls[j + 1], controls[j + 2], controls[j + 3]);
         }
         const Bounds bounds = sampleCoordinate(controls, weights, [&](int n, const Float4 samples[4]) {
             const Float4 x = load4(&columns.x[n]);
 #pragma GCC unroll 4
             for (int k = 0; k < 4; ++k) {
-                storePairs(&points[k][n], x, samples[k]);
-                store4(&ys[k][n], samples[k]);
+                if (k == lanes) break;
+                storePairs(&lines[first + k].points[n], x, samples[k]);
+                store4(&sampleY[first + k][n], samples[k]);
             }
         });
         for (int k = 0; k < lanes; ++k) {

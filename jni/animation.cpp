@@ -5,6 +5,7 @@
 
 #include "engine/fault_log.h"
 #include "jni/egl_surface.h"
+#include "jni/timer_slack.h"
 
 namespace luwave::inline LUWAVE_BUILD {
 
@@ -35,6 +36,7 @@ bool recoverFromFailedSwap(LuWave& wave, int& failedSwaps) {
 }
 
 void* luWaveThread(void* argument) {
+    requestFineTimerSlack();  // sleeps end on time: the frame period is paced by them
     LuWave& wave = *static_cast<LuWave*>(argument);
     pthread_setname_np(pthread_self(), "luwave-frames");  // visible to debuggers and thread listings
     const EGLDisplay display = eglDisplay();

@@ -50,14 +50,19 @@ void WaveRendererClassic::update(float dt) {
 
     float displacement[4][16];
     const float twoAspect = aspect + aspect;
-    for (int L = 0; L < 4; ++L) {
-        for (int j = 0; j < 16; ++j) {
-            const float J = static_cast<float>(j);
-            const float t = J * 0.0625f;
+    for (int j = 0; j < 16; ++j) {
+        const float J = static_cast<float>(j);
+        const float t = J * 0.0625f;
+        // The line swells (one for the even lines, one for the odd) and the
+        // common wave are the same at point j for every line they feed, so
+        // each is evaluated once per point.
+        const float swell[2] = {lineOscillators[0].value(J), lineOscillators[1].value(J)};
+        const float common = commonOscillator.value(J);
+        for (int L = 0; L < 4; ++L) {
             const float v = waveOscillators[L].value(t);
             float a = (t * v + v) * twoAspect;
-            a = a + lineOscillators[L % 2].value(J) * (t * 0.9f + 0.1f);
-            a = a + commonOscillator.value(J);
+            a = a + swell[L % 2] * (t * 0.9f + 0.1f);
+            a = a + common;
             const float w = 1.0f - t;  // fades towards the right end
             displacement[L][j] = w < 0.0f ? 0.0f : (w > 1.0f ? a : a * w);
         }

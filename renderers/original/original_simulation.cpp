@@ -72,19 +72,27 @@ void WaveRendererOriginal::update(float dt) {
     }
 
     // Like the other renderers' control heights, but each angle's term is
-    // weighted by (j * 0.5) * c. Contiguous arrays so the loop vectorises.
-    float heights[2][16] = {};
+    // weighted by k = (j * 0.5) * c. Four points at a time, the sums of both
+    // lines kept in registers across the angles.
+    Float4 d[2][4], y[2][4] = {}, halfJ[4];
+    for (int v = 0; v < 4; ++v) {
+        for (int l = 0; l < 2; ++l) d[l][v] = load4(&displacement[l][4 * v]);
+        const float j = static_cast<float>(4 * v);
+        halfJ[v] = Float4{j, j + 1.0f, j + 2.0f, j + 3.0f} * 0.5f;
+    }
     for (const float c : cosTable) {
-        for (int l = 0; l < 2; ++l) {
-            for (int j = 0; j < 16; ++j) {
-                const float k = (static_cast<float>(j) * 0.5f) * c;
-                const float d = displacement[l][j];
-                heights[l][j] = heights[l][j] + (k * ((c * 90.0f + d) - 90.0f) + (1.0f - c) * (c * d));
+        const float c90 = c * 90.0f;
+        const float rest = 1.0f - c;
+        for (int v = 0; v < 4; ++v) {
+            const Float4 k = halfJ[v] * c;
+            for (int l = 0; l < 2; ++l) {
+                y[l][v] = y[l][v] + (k * ((c90 + d[l][v]) - 90.0f) + rest * (c * d[l][v]));
             }
         }
     }
-    for (int l = 0; l < 2; ++l) {
-        for (int j = 0; j < 16; ++j) heights[l][j] = heights[l][j] * 0.0625f;
+    float heights[2][16];
+    for (int v = 0; v < 4; ++v) {
+        for (int l = 0; l < 2; ++l) store4(&heights[l][4 * v], y[l][v] * 0.0625f);
     }
     if (columns.fit(width)) {
         // The vertex values never change; they are written with the layout.

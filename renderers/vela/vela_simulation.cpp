@@ -5,6 +5,21 @@
 
 namespace luwave::inline LUWAVE_BUILD {
 
+namespace {
+
+// value(0) without the sine where it cannot matter (the wavenumber modulators,
+// which never swing): with an amplitude of exactly 0 and a wavenumber of 0 the
+// sine of the phase, finite as advance keeps it, adds a zero to the base,
+// which leaves any base but -0 as it is.
+float valueAtZero(const Oscillator& oscillator) {
+    if (oscillator.amplitude == 0.0f && oscillator.base != 0.0f && oscillator.wavenumber == 0.0f) {
+        return oscillator.base;
+    }
+    return oscillator.value(0.0f);
+}
+
+}  // namespace
+
 WaveRendererVelaBase::WaveRendererVelaBase()
     : waveOscillators{}, amplitudeModulators{}, speedModulators{}, wavenumberModulators{}, waveAlpha{},
       waveRed{}, waveGreen{}, waveBlue{}, intensityOscillator{} {
@@ -66,9 +81,9 @@ void WaveRendererVelaBase::update(float dt) {
         speedModulators[i].advance(step);
         wavenumberModulators[i].advance(step);
         Oscillator& wave = waveOscillators[i];
-        wave.amplitude = amplitudeModulators[i].value(0.0f);
-        wave.speed = speedModulators[i].value(0.0f);  // swings through zero: waves drift both ways
-        wave.wavenumber = wavenumberModulators[i].value(0.0f);
+        wave.amplitude = valueAtZero(amplitudeModulators[i]);
+        wave.speed = valueAtZero(speedModulators[i]);  // swings through zero: waves drift both ways
+        wave.wavenumber = valueAtZero(wavenumberModulators[i]);
         wave.advance(step);
     }
 

@@ -1,7 +1,11 @@
-// The sleep that follows a frame of given work.
+// The sleep that follows a frame of given work, and the timer slack it runs with.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+
+#include <thread>
 
 #include "jni/frame_pacing.h"
+#include "jni/timer_slack.h"
 
 namespace luwave {
 namespace {
@@ -25,6 +29,18 @@ TEST(FramePacing, SleepsForTheRestOfTheFramePeriod) {
 TEST(FramePacing, TimeStepIsOneTwentyFourthAsAFloat) {
     EXPECT_EQ(kFrameTimeStep, 1.0f / 24.0f);
     EXPECT_EQ(kFrameTimeStep, 0.041666668f);
+}
+
+TEST(FramePacing, FineTimerSlackIsTheCallingThreadsAlone) {
+    const int before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    ASSERT_GT(before, 1);
+    int asked = 0;
+    std::thread([&] {
+        requestFineTimerSlack();
+        asked = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    }).join();
+    EXPECT_EQ(asked, 1);  // nanoseconds
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
 }
 
 }  // namespace

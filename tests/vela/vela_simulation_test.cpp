@@ -411,11 +411,16 @@ TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
     const struct {
         int width, height;
         float offset;
-    } cases[] = {{800, 480, 0.15f}, {480, 800, -0.2f}, {600, 600, 0.0f}};
+        float wavenumberSwing;  // the wavenumber modulators' amplitude, loaded as 0
+    } cases[] = {{800, 480, 0.15f, 0.0f}, {480, 800, -0.2f, 0.0f}, {600, 600, 0.0f, 0.0f}, {800, 480, 0.0f, 0.3f}};
     const int checkedFrames[] = {1, 2, 3, 100, 500};
     for (const auto& c : cases) {
         auto r = sizedRenderer<WaveRendererVela>(c.width, c.height, c.offset);
         RefModel model;
+        for (int i = 0; i < 8; ++i) {
+            r->wavenumberModulators[i].amplitude = c.wavenumberSwing;
+            model.number[i].amplitude = c.wavenumberSwing;
+        }
         int frame = 0;
         const auto expectSameLines = [&](int width, int height) {
             RefLine want[8];

@@ -9,7 +9,23 @@
 
 namespace luwave::bench {
 
-void timeSines(benchmark::State& state, int count) {
+void timeSinesOver(benchmark::State& state, const std::vector<double>& arguments, int count) {
+    if (arguments.empty()) {
+        state.SkipWithError("no sine arguments were captured");
+        return;
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (int i = 0; i < count; ++i) {
+            sum += std::sin(arguments[next]);
+            next = next + 1 == arguments.size() ? 0 : next + 1;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void timeSyntheticSines(benchmark::State& state, int count) {
     float phase = 0.0f;
     for (auto _ : state) {
         phase = phase + 0.0625f;
@@ -23,7 +39,8 @@ void timeSines(benchmark::State& state, int count) {
     }
 }
 
-void timeTextureCopyFrame(benchmark::State& state, int width, int height) {
+void timeTextureCopyFrame(benchmark::State& state, int width, int height, int copies,
+                          const std::function<void()>& endFrame) {
     GLuint vertexShader = 0;
     GLuint fragmentShader = 0;
     const GLuint program = createProgram(gTextureVShaderStr, gTextureFShaderStr, vertexShader, fragmentShader);
@@ -58,8 +75,8 @@ void timeTextureCopyFrame(benchmark::State& state, int width, int height) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glFinish();
+        for (int copy = 0; copy < copies; ++copy) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        endFrame();
     }
 
     glDisableVertexAttribArray(aPosition);

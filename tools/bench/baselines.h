@@ -4,16 +4,29 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <vector>
+
 namespace luwave::bench {
 
-// `count` calls of the C library's double sin per iteration, on arguments
-// shaped like the oscillators': a phase within [-2pi, 2pi] that moves every
-// iteration, minus a wavenumber of 0.6 times a point index 0..15.
-void timeSines(benchmark::State& state, int count);
+// `count` calls of the C library's double sin per iteration on `arguments`,
+// taken in order and from the start again after the last: with the arguments
+// one update() passed over a run of frames (sine_capture.h), this is what its
+// sines cost. Such arguments need the slow range reduction (|x| >= 2.43) far
+// less often than synthetic ones.
+void timeSinesOver(benchmark::State& state, const std::vector<double>& arguments, int count);
 
-// A frame that only copies one full-screen texture to the default
-// framebuffer, as every render() starts, then glFinish. Needs a current
-// context whose default framebuffer is width x height.
-void timeTextureCopyFrame(benchmark::State& state, int width, int height);
+// The earlier, synthetic baseline, still printed beside the one above so that
+// the change of method shows: `count` calls per iteration on a phase within
+// [-2pi, 2pi] that moves every iteration, minus 0.6 times a point index 0..15.
+void timeSyntheticSines(benchmark::State& state, int count);
+
+// A frame that clears the default framebuffer and copies one full-screen
+// texture over it `copies` times (render() starts with one), then endFrame
+// (glFinish, or the swap of a window surface). With 0 and 1 copy these are
+// the two costs a renderer's floor is made of. Needs a current context whose
+// default framebuffer is width x height.
+void timeTextureCopyFrame(benchmark::State& state, int width, int height, int copies,
+                          const std::function<void()>& endFrame);
 
 }  // namespace luwave::bench

@@ -32,7 +32,11 @@ struct PacingRun {
 struct RendererBench {
     const char* name;    // figure suffix: original, classic, vela, velawp
     int waveType;        // argument of the build's createRenderer()
-    int sinesPerUpdate;  // calls of sin in one update(), counted from its steps
+    int sinesPerUpdate;  // sines one update() needs, counted from its written steps
+    int lines;           // wave lines render() draws
+    // Full-screen textured quads render() draws after its clear at 1080x1920
+    // (the background copy, and Vela's mask).
+    int fullScreenQuads;
 };
 
 struct BuildRunner {
@@ -42,7 +46,13 @@ struct BuildRunner {
     // Google Benchmark bodies. timeUpdate needs no GL; timeFrame needs a
     // current context whose default framebuffer is width x height.
     void (*timeUpdate)(benchmark::State& state, int waveType);
+    // The sin arguments of `frames` updates of the same simulation, in call order.
+    std::vector<double> (*captureUpdateSines)(int waveType, int frames);
     void (*timeFrame)(benchmark::State& state, int waveType, int width, int height);
+    // The same on a window surface with the library's chosen configuration,
+    // swapped; the texture-copy frames there, for the floor (frame_floor.h).
+    void (*timeWindowFrame)(benchmark::State& state, int waveType, int lines, int width, int height);
+    void (*timeWindowCopyFrame)(benchmark::State& state, int copies, int width, int height);
     // update, renderBackground, renderOverlay and render for `frames` frames in
     // the current context, counting the allocations inside them.
     FrameAllocations (*countFrameAllocations)(int waveType, int width, int height, int frames);

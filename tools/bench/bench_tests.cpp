@@ -1,14 +1,19 @@
 // The pieces of luwave-bench whose mistakes would pass unnoticed: wrong period
-// statistics or lenient options report figures nobody asked for. (The allocation
+// statistics, a sine baseline on the wrong arguments, a wrong frame floor or
+// lenient options report figures nobody asked for. (The allocation
 // counter has its own tests, allocation_counter_tests.cpp.)
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/bench/bench_options.h"
+#include "tools/bench/frame_floor.h"
 #include "tools/bench/pacing_stats.h"
+#include "tools/bench/sine_capture.h"
 
 namespace luwave::bench {
 namespace {
@@ -55,6 +60,44 @@ TEST(SummarizeSwaps, FewerThanTwoSwapsHaveNoPeriods) {
     EXPECT_DOUBLE_EQ(one.meanSwapMs, 7.0);
     EXPECT_EQ(one.meanPeriodMs, 0.0);
     EXPECT_EQ(one.p99PeriodMs, 0.0);
+}
+
+TEST(FrameFloor, BandsCountTheirAreaOnScreenInScreens) {
+    // Vertex pairs (x, first), (x, second) in normalized device coordinates.
+    // From the bottom edge to the middle across the width, in two steps: half a screen.
+    const float lowerHalf[] = {-1, 0, -1, -1, 0, 0, 0, -1, 1, 0, 1, -1};
+    EXPECT_DOUBLE_EQ(bandScreens(lowerHalf, 6), 0.5);
+    // One unit tall but reaching past the top edge on the right: a trapezoid of
+    // heights 1 and 0.5 on screen, either vertex of a pair on top.
+    const float pastTheTop[] = {-1, 0, -1, 1, 1, 2, 1, 0.5f};
+    EXPECT_DOUBLE_EQ(bandScreens(pastTheTop, 4), 0.375);
+    EXPECT_DOUBLE_EQ(bandScreens(pastTheTop, 0), 0.0);
+}
+
+TEST(FrameFloor, EachScreenCostsWhatACopyAddsToAClear) {
+    EXPECT_DOUBLE_EQ(floorMs(2.0, 5.0, 2.5), 9.5);
+    EXPECT_DOUBLE_EQ(floorMs(2.0, 5.0, 0.0), 2.0);
+}
+
+// Through volatiles: the compiler must neither fold these sines nor drop one
+// whose result is not used.
+double sineOf(double x) {
+    volatile double argument = x;
+    volatile double result = std::sin(argument);
+    return result;
+}
+
+TEST(SineCapture, NotesThisThreadsArgumentsWhileCapturingAndStillComputesSin) {
+    EXPECT_DOUBLE_EQ(sineOf(0.5), 0.479425538604203);  // not captured: no capture yet
+    std::vector<double> arguments = {9.0};  // a capture appends
+    startCapturingSines(arguments);
+    const double first = sineOf(-2.5);
+    std::thread([] { sineOf(1.25); }).join();  // another thread's call is not ours
+    sineOf(6.0);
+    stopCapturingSines();
+    sineOf(3.0);  // after the stop
+    EXPECT_EQ(arguments, (std::vector<double>{9.0, -2.5, 6.0}));
+    EXPECT_DOUBLE_EQ(first, -0.5984721441039564);
 }
 
 // parseOptions on a command line given without the program name.

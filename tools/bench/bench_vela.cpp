@@ -7,6 +7,9 @@ const luwave::bench::BuildRunner& luwave::bench::benchedBuild() {
     // sin calls per update, from the written steps (both variants share the
     // simulation): 1 time factor + 24 modulator values (3 per line, 8 lines)
     // + 8 lines x 16 heights = 153. The intensity oscillator is only advanced.
-    static const BuildRunner runner = makeBuildRunner("velawave_jni", {"vela", 0, 153}, {"velawp", 1, 153});
+    // Vela masks its waves with a second full-screen quad; VelaWp only in
+    // landscape, and the frames are portrait.
+    static const BuildRunner runner =
+        makeBuildRunner("velawave_jni", {"vela", 0, 153, 8, 2}, {"velawp", 1, 153, 8, 1});
     return runner;
 }

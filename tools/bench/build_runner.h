@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "engine/wave_controller.h"
 #include "jni/animation.h"
@@ -16,21 +17,41 @@
 #include "jni/frame_pacing.h"
 #include "tests/support/x11_window.h"
 #include "tools/bench/allocation_counter.h"
+#include "tools/bench/baselines.h"
 #include "tools/bench/bench_build.h"
+#include "tools/bench/frame_floor.h"
+#include "tools/bench/sine_capture.h"
 #include "tools/bench/swap_clock.h"
 
 namespace luwave::inline LUWAVE_BUILD {
 
 // The simulation as the update benchmark runs it: parameters loaded and sized
 // as a portrait phone screen, no GL.
-inline void timeUpdate(benchmark::State& state, int waveType) {
-    const std::unique_ptr<WaveRenderer> renderer = createRenderer(waveType);
+inline std::unique_ptr<WaveRenderer> simulatedRenderer(int waveType) {
+    std::unique_ptr<WaveRenderer> renderer = createRenderer(waveType);
     renderer->loadParameters();
     renderer->setSize(1080, 1920);
+    return renderer;
+}
+
+inline void timeUpdate(benchmark::State& state, int waveType) {
+    const std::unique_ptr<WaveRenderer> renderer = simulatedRenderer(waveType);
     for (auto _ : state) {
         renderer->update(kFrameTimeStep);
         benchmark::ClobberMemory();
     }
+}
+
+// The argument of every sin call in `frames` updates of that simulation, in
+// call order.
+inline std::vector<double> captureUpdateSines(int waveType, int frames) {
+    const std::unique_ptr<WaveRenderer> renderer = simulatedRenderer(waveType);
+    std::vector<double> arguments;
+    arguments.reserve(static_cast<size_t>(frames) * 256);
+    bench::startCapturingSines(arguments);
+    for (int f = 0; f < frames; ++f) renderer->update(kFrameTimeStep);
+    bench::stopCapturingSines();
+    return arguments;
 }
 
 // A renderer ready to draw in the current context, background and overlay
@@ -53,6 +74,75 @@ inline void timeFrame(benchmark::State& state, int waveType, int width, int heig
         glFinish();  // llvmpipe draws on its own threads; the frame is done when they are
     }
     renderer->terminate();
+}
+
+// A window of width x height on the X display with the EGL window surface and
+// context that surfaceChanged chooses for the renderer (window format 1,
+// RGBA_8888, as runAnimation below): the configuration the library draws
+// with, multisampled where the driver grants it. Current on this thread while
+// the scene lives.
+class WindowScene {
+public:
+    WindowScene(int waveType, int width, int height) : window_(width, height) {
+        initializeEgl();  // a no-op once the display is up
+        if (!window_.ok()) return;
+        wave_.setWaveType(waveType);
+        surfaceChanged(wave_, 1, window_.handle(), width, height);
+        ok_ = wave_.surface != EGL_NO_SURFACE && wave_.context != EGL_NO_CONTEXT &&
+              eglMakeCurrent(eglDisplay(), wave_.surface, wave_.surface, wave_.context);
+    }
+    ~WindowScene() {
+        eglMakeCurrent(eglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        surfaceDestroyed(wave_);
+    }
+    WindowScene(const WindowScene&) = delete;
+    WindowScene& operator=(const WindowScene&) = delete;
+
+    bool ok() const { return ok_; }
+    LuWave& wave() { return wave_; }
+    void swap() { eglSwapBuffers(eglDisplay(), wave_.surface); }
+
+private:
+    testing::X11Window window_;  // declared first: it outlives the surface
+    LuWave wave_;
+    bool ok_ = false;
+};
+
+// The animation thread's frame without its sleep: drawFrame (update, the
+// repaints when dirty, render), then the swap. The counter "bands" is the area
+// of the first `lines` bands after the last frame, in screens (full-screen
+// equivalents of pixels written with an overlay texture read).
+inline void timeWindowFrame(benchmark::State& state, int waveType, int lines, int width, int height) {
+    WindowScene scene(waveType, width, height);
+    if (!scene.ok()) {
+        state.SkipWithError("no EGL window surface");
+        return;
+    }
+    // Untimed: the first frame repaints, and llvmpipe compiles each pass's shaders on first use.
+    for (int f = 0; f < 3; ++f) {
+        scene.wave().drawFrame(kFrameTimeStep);
+        scene.swap();
+    }
+    for (auto _ : state) {
+        scene.wave().drawFrame(kFrameTimeStep);
+        scene.swap();
+    }
+    double screens = 0.0;
+    for (int l = 0; l < lines; ++l) {
+        const WaveLine& line = scene.wave().renderer->waveLines[l];
+        screens += bench::bandScreens(&line.stripPositions[0].x, line.stripVertexCount);
+    }
+    state.counters["bands"] = screens;
+}
+
+// timeTextureCopyFrame on the same kind of window surface, swapped.
+inline void timeWindowCopyFrame(benchmark::State& state, int copies, int width, int height) {
+    WindowScene scene(0, width, height);
+    if (!scene.ok()) {
+        state.SkipWithError("no EGL window surface");
+        return;
+    }
+    bench::timeTextureCopyFrame(state, width, height, copies, [&scene] { scene.swap(); });
 }
 
 inline bench::FrameAllocations countFrameAllocations(int waveType, int width, int height, int frames) {
@@ -128,7 +218,8 @@ inline bench::PacingRun runAnimation(int waveType, int width, int height, double
 // The table bench_lu.cpp and bench_vela.cpp hand out, with their renderer pair.
 inline bench::BuildRunner makeBuildRunner(const char* library, bench::RendererBench first,
                                           bench::RendererBench second) {
-    return {library, {first, second}, timeUpdate, timeFrame, countFrameAllocations, runAnimation};
+    return {library,        {first, second},     timeUpdate,    captureUpdateSines, timeFrame,
+            timeWindowFrame, timeWindowCopyFrame, countFrameAllocations, runAnimation};
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

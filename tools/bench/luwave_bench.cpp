@@ -3,13 +3,22 @@
 // under Xvfb). Prints one figure a line on stdout as "bench NAME VALUE UNIT";
 // Google Benchmark's own table and any error go to stderr.
 //
-//   1. update() in ns beside as many double sin calls as it makes (each the
-//      fastest of 15 runs, interleaved at random with the other benchmarks);
+//   1. update() in ns beside the double sin calls its written steps need, on
+//      the arguments it really passes (captured from a run of it), and beside
+//      the earlier synthetic arguments (each the fastest of 15 runs,
+//      interleaved at random with the other benchmarks);
 //   2. allocations inside update, renderBackground, renderOverlay and render;
-//   3. update + render + glFinish at 1080x1920 beside a texture-copy frame;
-//   4. the real animation thread: frame periods and CPU time.
+//   3. update + render + glFinish at 1080x1920 on a single-sample pbuffer,
+//      beside a texture-copy frame, in wall and process CPU time;
+//   4. the animation thread's frame (update, render, swap) at 1080x1920 on a
+//      window surface with the library's chosen configuration, beside the
+//      floor of its passes (frame_floor.h);
+//   5. the real animation thread: frame periods and CPU time.
 //
 // usage: luwave-bench-{lu,vela} [--pacing-seconds S] [--pacing-size WxH] [--benchmark_... flags]
+#include <GLES2/gl2.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -23,6 +32,7 @@
 #include "tools/bench/baselines.h"
 #include "tools/bench/bench_build.h"
 #include "tools/bench/bench_options.h"
+#include "tools/bench/frame_floor.h"
 #include "tools/bench/pacing_stats.h"
 
 namespace luwave::bench {
@@ -36,6 +46,9 @@ constexpr int kAllocationWidth = 216;
 constexpr int kAllocationHeight = 384;
 constexpr int kAllocationFrames = 1000;
 constexpr double kFramePeriodMs = 1000.0 / 24.0;
+// Window-surface frames: this many per run, the fastest of this many runs.
+constexpr int kWindowFrames = 24;
+constexpr int kWindowRepetitions = 3;
 
 void printFigure(const std::string& name, double value, int decimals, const char* unit) {
     std::printf("bench %s %.*f %s\n", name.c_str(), decimals, value, unit);
@@ -48,9 +61,12 @@ void printFigure(const std::string& name, double value, int decimals, const char
 // run: the cost of the work itself.
 constexpr int kSimulationRepetitions = 15;
 constexpr double kSimulationMinSeconds = 0.1;
+// The sine baseline's arguments come from this many updates (10 s of frames).
+constexpr int kCaptureFrames = 240;
 
-// Google Benchmark's console table on stderr, and each benchmark's fastest real
-// time per iteration (in the benchmark's unit) kept by name for the figures.
+// Google Benchmark's console table on stderr, and for each benchmark its
+// fastest real time and fastest CPU time per iteration (in the benchmark's
+// unit) and its last "bands" counter, kept by name for the figures.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     FigureReporter() : ConsoleReporter(OO_Tabular) {
@@ -62,33 +78,59 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            const auto [entry, added] = times_.try_emplace(run.run_name.function_name, run.GetAdjustedRealTime());
-            if (!added && run.GetAdjustedRealTime() < entry->second) entry->second = run.GetAdjustedRealTime();
+            Figures& figures = figures_[run.run_name.function_name];
+            const auto keepFaster = [](double& kept, double time) { kept = kept < 0.0 ? time : std::min(kept, time); };
+            keepFaster(figures.real, run.GetAdjustedRealTime());
+            keepFaster(figures.cpu, run.GetAdjustedCPUTime());
+            const auto bands = run.counters.find("bands");
+            if (bands != run.counters.end()) figures.bands = bands->second.value;
         }
     }
 
     // Negative when the benchmark did not run or failed.
-    double time(const std::string& name) const {
-        const auto found = times_.find(name);
-        return found == times_.end() ? -1.0 : found->second;
-    }
+    double time(const std::string& name) const { return find(name).real; }
+    double cpuTime(const std::string& name) const { return find(name).cpu; }
+    double bands(const std::string& name) const { return find(name).bands; }
 
 private:
-    std::map<std::string, double> times_;
+    struct Figures {
+        double real = -1.0;
+        double cpu = -1.0;
+        double bands = -1.0;
+    };
+    Figures find(const std::string& name) const {
+        const auto found = figures_.find(name);
+        return found == figures_.end() ? Figures{} : found->second;
+    }
+
+    std::map<std::string, Figures> figures_;
 };
 
-// Figures 1 and 3: Google Benchmark runs, all in the real time per iteration
-// (llvmpipe draws on its own threads, so the calling thread's CPU time would
-// miss most of a frame).
+// Figures 1 and 3: Google Benchmark runs, in the real time per iteration and,
+// for the frames, the CPU time of the whole process (llvmpipe draws on its own
+// threads, so the calling thread's CPU time would miss most of a frame). On a
+// busy host the wall time of a frame moves far more than its CPU time.
 bool benchmarkSimulationAndFrames(const BuildRunner& build) {
-    for (const RendererBench& r : build.renderers) {
+    int sinCalls[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const RendererBench& r = build.renderers[k];
         const std::string name = r.name;
+        // The sine baseline takes as many calls as the written steps need, on
+        // the arguments update() passes; where update() needs fewer calls
+        // (values shared or known), that is its gain.
+        const std::vector<double> arguments = build.captureUpdateSines(r.waveType, kCaptureFrames);
+        sinCalls[k] = static_cast<int>(arguments.size() / kCaptureFrames);
         benchmark::RegisterBenchmark(("update/" + name).c_str(), build.timeUpdate, r.waveType)
             ->Unit(benchmark::kNanosecond)
             ->UseRealTime()
             ->MinTime(kSimulationMinSeconds)
             ->Repetitions(kSimulationRepetitions);
-        benchmark::RegisterBenchmark(("sines/" + name).c_str(), timeSines, r.sinesPerUpdate)
+        benchmark::RegisterBenchmark(("sines/" + name).c_str(), timeSinesOver, arguments, r.sinesPerUpdate)
+            ->Unit(benchmark::kNanosecond)
+            ->UseRealTime()
+            ->MinTime(kSimulationMinSeconds)
+            ->Repetitions(kSimulationRepetitions);
+        benchmark::RegisterBenchmark(("synthetic_sines/" + name).c_str(), timeSyntheticSines, r.sinesPerUpdate)
             ->Unit(benchmark::kNanosecond)
             ->UseRealTime()
             ->MinTime(kSimulationMinSeconds)
@@ -96,10 +138,13 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
         benchmark::RegisterBenchmark(("frame/" + name).c_str(), build.timeFrame, r.waveType, kScreenWidth,
                                      kScreenHeight)
             ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
             ->UseRealTime();
     }
-    benchmark::RegisterBenchmark("frame/texture_copy", timeTextureCopyFrame, kScreenWidth, kScreenHeight)
+    benchmark::RegisterBenchmark("frame/texture_copy", timeTextureCopyFrame, kScreenWidth, kScreenHeight, 1,
+                                 [] { glFinish(); })
         ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
         ->UseRealTime();
 
     testing::GlContext screen(kScreenWidth, kScreenHeight);
@@ -112,19 +157,81 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
 
     bool complete = true;
     const double copyMs = reporter.time("frame/texture_copy");
+    const double copyCpuMs = reporter.cpuTime("frame/texture_copy");
     if (copyMs > 0.0) printFigure(std::string("texture_copy_frame_ms.") + build.library, copyMs, 2, "ms");
-    for (const RendererBench& r : build.renderers) {
+    if (copyCpuMs > 0.0) printFigure(std::string("texture_copy_frame_cpu_ms.") + build.library, copyCpuMs, 2, "ms");
+    for (int k = 0; k < 2; ++k) {
+        const RendererBench& r = build.renderers[k];
         const std::string name = r.name;
         const double updateNs = reporter.time("update/" + name);
         const double sinesNs = reporter.time("sines/" + name);
+        const double syntheticNs = reporter.time("synthetic_sines/" + name);
         const double frameMs = reporter.time("frame/" + name);
         complete = complete && updateNs > 0.0 && sinesNs > 0.0 && frameMs > 0.0 && copyMs > 0.0;
         printFigure("sines_per_update." + name, r.sinesPerUpdate, 0, "calls");
+        printFigure("sin_calls_per_update." + name, sinCalls[k], 0, "calls");
         if (updateNs > 0.0) printFigure("update_ns." + name, updateNs, 0, "ns");
         if (sinesNs > 0.0) printFigure("sin_baseline_ns." + name, sinesNs, 0, "ns");
         if (updateNs > 0.0 && sinesNs > 0.0) printFigure("update_sin_ratio." + name, updateNs / sinesNs, 2, "x");
+        if (syntheticNs > 0.0) printFigure("synthetic_sin_baseline_ns." + name, syntheticNs, 0, "ns");
+        if (updateNs > 0.0 && syntheticNs > 0.0) {
+            printFigure("update_synthetic_sin_ratio." + name, updateNs / syntheticNs, 2, "x");
+        }
+        const double frameCpuMs = reporter.cpuTime("frame/" + name);
         if (frameMs > 0.0) printFigure("frame_ms." + name, frameMs, 2, "ms");
         if (frameMs > 0.0 && copyMs > 0.0) printFigure("frame_copy_ratio." + name, frameMs / copyMs, 2, "x");
+        if (frameCpuMs > 0.0) printFigure("frame_cpu_ms." + name, frameCpuMs, 2, "ms");
+        if (frameCpuMs > 0.0 && copyCpuMs > 0.0) {
+            printFigure("frame_copy_cpu_ratio." + name, frameCpuMs / copyCpuMs, 2, "x");
+        }
+    }
+    return complete;
+}
+
+// Figure 4: frames on a window surface with the configuration the library
+// chooses, swapped as the animation thread does, beside the floor of their
+// passes (frame_floor.h) measured on the same kind of surface. Each figure is
+// the fastest of a few runs of a fixed number of frames.
+bool benchmarkWindowFrames(const BuildRunner& build) {
+    benchmark::ClearRegisteredBenchmarks();
+    const auto timed = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime()
+            ->Iterations(kWindowFrames)
+            ->Repetitions(kWindowRepetitions);
+    };
+    for (const RendererBench& r : build.renderers) {
+        timed(benchmark::RegisterBenchmark((std::string("window_frame/") + r.name).c_str(), build.timeWindowFrame,
+                                           r.waveType, r.lines, kScreenWidth, kScreenHeight));
+    }
+    timed(benchmark::RegisterBenchmark("window_frame/clear", build.timeWindowCopyFrame, 0, kScreenWidth,
+                                       kScreenHeight));
+    timed(benchmark::RegisterBenchmark("window_frame/texture_copy", build.timeWindowCopyFrame, 1, kScreenWidth,
+                                       kScreenHeight));
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const std::string library = build.library;
+    const double clearCpuMs = reporter.cpuTime("window_frame/clear");
+    const double copyCpuMs = reporter.cpuTime("window_frame/texture_copy");
+    bool complete = clearCpuMs > 0.0 && copyCpuMs > 0.0;
+    if (clearCpuMs > 0.0) printFigure("window_clear_frame_cpu_ms." + library, clearCpuMs, 2, "ms");
+    if (copyCpuMs > 0.0) printFigure("window_texture_copy_frame_cpu_ms." + library, copyCpuMs, 2, "ms");
+    for (const RendererBench& r : build.renderers) {
+        const std::string name = r.name;
+        const double frameMs = reporter.time("window_frame/" + name);
+        const double frameCpuMs = reporter.cpuTime("window_frame/" + name);
+        const double bands = reporter.bands("window_frame/" + name);
+        complete = complete && frameMs > 0.0 && frameCpuMs > 0.0 && bands >= 0.0;
+        if (frameMs > 0.0) printFigure("window_frame_ms." + name, frameMs, 2, "ms");
+        if (frameCpuMs > 0.0) printFigure("window_frame_cpu_ms." + name, frameCpuMs, 2, "ms");
+        if (bands < 0.0 || clearCpuMs <= 0.0 || copyCpuMs <= 0.0) continue;
+        const double screens = r.fullScreenQuads + bands;
+        const double floorCpuMs = floorMs(clearCpuMs, copyCpuMs, screens);
+        printFigure("window_floor_screens." + name, screens, 2, "screens");
+        printFigure("window_floor_cpu_ms." + name, floorCpuMs, 2, "ms");
+        if (frameCpuMs > 0.0) printFigure("window_frame_floor_ratio." + name, frameCpuMs / floorCpuMs, 2, "x");
     }
     return complete;
 }
@@ -165,7 +272,7 @@ bool countAllocations(const BuildRunner& build) {
     return true;
 }
 
-// Figure 4.
+// Figure 5.
 bool measurePacing(const BuildRunner& build, const Options& options) {
     bool complete = true;
     for (const RendererBench& r : build.renderers) {
@@ -219,6 +326,7 @@ int main(int argc, char** argv) {
     try {
         const BuildRunner& build = benchedBuild();
         bool complete = benchmarkSimulationAndFrames(build);
+        complete = benchmarkWindowFrames(build) && complete;
         complete = countAllocations(build) && complete;
         complete = measurePacing(build, options) && complete;
         return complete ? 0 : 1;
