@@ -9,6 +9,7 @@ import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
+import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.MethodSource;
 
 /**
@@ -68,29 +69,19 @@ class FaultInjectionTest {
         assertLogged(log, line);
     }
 
-    @Test
-    void aContextLostForGoodIsReplacedByTheAnimationThread() {
+    /** A swap failure that breaks the context or the surface for good: the thread makes a new one itself. */
+    @ParameterizedTest(name = "{0} -> a new {1}")
+    @CsvSource({"EGL_CONTEXT_LOST, eglCreateContext", "EGL_BAD_SURFACE, eglCreateWindowSurface"})
+    void aBrokenContextOrSurfaceIsReplacedByTheAnimationThread(String error, String creation) {
         try (LiveScene scene = new LiveScene(0, SIZE, SIZE).animate()) {
-            long contexts = GlCalls.count("eglCreateContext");
+            long created = GlCalls.count(creation);
             String log = GlCalls.logOf(() -> {
-                GlCalls.inject("eglSwapBuffers", GlCalls.EGL_CONTEXT_LOST, 1);
+                GlCalls.inject("eglSwapBuffers",
+                        error.equals("EGL_CONTEXT_LOST") ? GlCalls.EGL_CONTEXT_LOST : GlCalls.EGL_BAD_SURFACE, 1);
                 showsWaves(scene);
             });
-            assertEquals(contexts + 1, GlCalls.count("eglCreateContext"), "a new context");
-            assertLogged(log, "eglSwapBuffers failed: EGL_CONTEXT_LOST");
-        }
-    }
-
-    @Test
-    void aSurfaceThatKeepsFailingIsReplacedByTheAnimationThread() {
-        try (LiveScene scene = new LiveScene(0, SIZE, SIZE).animate()) {
-            long surfaces = GlCalls.count("eglCreateWindowSurface");
-            String log = GlCalls.logOf(() -> {
-                GlCalls.inject("eglSwapBuffers", GlCalls.EGL_BAD_SURFACE, 1);
-                showsWaves(scene);
-            });
-            assertEquals(surfaces + 1, GlCalls.count("eglCreateWindowSurface"), "a new surface");
-            assertLogged(log, "eglSwapBuffers failed: EGL_BAD_SURFACE");
+            assertEquals(created + 1, GlCalls.count(creation), creation);
+            assertLogged(log, "eglSwapBuffers failed: " + error);
         }
     }
 
