@@ -129,6 +129,17 @@ void readyRenderer(LuWave& wave) {
     }
 }
 
+// A renderer new to its context (a new renderer, or a new context after a
+// lost one): initialised, resized to the last size and repainted. Needs the
+// context current. Returns whether it is ready to draw.
+bool initializeAtLastSize(LuWave& wave) {
+    wave.needsInitialize = true;
+    readyRenderer(wave);
+    if (wave.lastWidth > 0 && wave.lastHeight > 0) wave.resize(wave.lastWidth, wave.lastHeight);
+    wave.dirty.store(1);
+    return wave.renderer->glReady();
+}
+
 // Whether the GPU can hold render targets of this size; needs a current
 // context. Sizes over its limits or the pixel budget are logged.
 bool sizeFits(int width, int height) {
@@ -309,10 +320,7 @@ bool renewContext(LuWave& wave) {
         logEglFailure(wave, "eglMakeCurrent of a new context");
         if (!renewSurface(wave)) return false;
     }
-    readyRenderer(wave);
-    if (!wave.renderer->glReady()) return false;
-    wave.resize(wave.lastWidth, wave.lastHeight);
-    wave.dirty.store(1);
+    if (!initializeAtLastSize(wave)) return false;
     logFault("a new GL context replaces the lost one");
     return true;
 }
@@ -340,14 +348,7 @@ void switchWaveType(LuWave& wave, int waveType) {
         const bool current = makeCurrent(wave);
         wave.setWaveType(waveType);
         if (live && current) {
-            wave.initialize();
-            wave.needsInitialize = false;
-            if (wave.lastWidth > 0 && wave.lastHeight > 0) wave.resize(wave.lastWidth, wave.lastHeight);
-            wave.dirty.store(1);
-            if (!wave.renderer->glReady()) {
-                logFault("the new renderer's GL programs did not build; tried again at the next start");
-                wave.surfacePending = true;
-            }
+            if (!initializeAtLastSize(wave)) wave.surfacePending = true;  // the next start builds it again
         } else if (live) {
             wave.needsInitialize = true;
         }
