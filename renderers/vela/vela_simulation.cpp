@@ -1,3 +1,6 @@
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/vertex_writer.h"
@@ -7,16 +10,33 @@ namespace luwave::inline LUWAVE_BUILD {
 
 namespace {
 
-// value(0) without the sine where it cannot matter (the wavenumber modulators,
-// which never swing): with an amplitude of exactly 0 and a wavenumber of 0 the
-// sine of the phase, finite as advance keeps it, adds a zero to the base,
-// which leaves any base but -0 as it is.
-float valueAtZero(const Oscillator& oscillator) {
-    if (oscillator.amplitude == 0.0f && oscillator.base != 0.0f && oscillator.wavenumber == 0.0f) {
-        return oscillator.base;
+// value(0) of one modulator of each line, in line order. The sine where it
+// cannot matter is skipped (the wavenumber modulators, which never swing):
+// with an amplitude of exactly 0 and a wavenumber of 0 the sine of the phase,
+// finite as advance keeps it, adds a zero to the base, which leaves any base
+// but -0 as it is. And the sine of an argument with the same bits as the
+// previous line's is reused: the speed modulators all start at phase 0 and
+// run at one speed, so their eight sines are one.
+class ModulatorValues {
+public:
+    float valueAtZero(const Oscillator& oscillator) {
+        if (oscillator.amplitude == 0.0f && oscillator.base != 0.0f && oscillator.wavenumber == 0.0f) {
+            return oscillator.base;
+        }
+        const float argument = oscillator.argument(0.0f);
+        if (!known_ || std::bit_cast<std::uint32_t>(argument) != std::bit_cast<std::uint32_t>(argument_)) {
+            argument_ = argument;
+            sine_ = std::sin(static_cast<double>(argument));
+            known_ = true;
+        }
+        return oscillator.valueOfSine(sine_);
     }
-    return oscillator.value(0.0f);
-}
+
+private:
+    bool known_ = false;
+    float argument_ = 0.0f;
+    double sine_ = 0.0;
+};
 
 }  // namespace
 
@@ -76,14 +96,15 @@ void WaveRendererVelaBase::update(float dt) {
     commonOscillator.advance(step);
     auxOscillator.advance(step);
 
+    ModulatorValues amplitudes, speeds, wavenumbers;
     for (int i = 0; i < 8; ++i) {
         amplitudeModulators[i].advance(step);
         speedModulators[i].advance(step);
         wavenumberModulators[i].advance(step);
         Oscillator& wave = waveOscillators[i];
-        wave.amplitude = valueAtZero(amplitudeModulators[i]);
-        wave.speed = valueAtZero(speedModulators[i]);  // swings through zero: waves drift both ways
-        wave.wavenumber = valueAtZero(wavenumberModulators[i]);
+        wave.amplitude = amplitudes.valueAtZero(amplitudeModulators[i]);
+        wave.speed = speeds.valueAtZero(speedModulators[i]);  // swings through zero: waves drift both ways
+        wave.wavenumber = wavenumbers.valueAtZero(wavenumberModulators[i]);
         wave.advance(step);
     }
 

@@ -412,7 +412,12 @@ TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
         int width, height;
         float offset;
         float wavenumberSwing;  // the wavenumber modulators' amplitude, loaded as 0
-    } cases[] = {{800, 480, 0.15f, 0.0f}, {480, 800, -0.2f, 0.0f}, {600, 600, 0.0f, 0.0f}, {800, 480, 0.0f, 0.3f}};
+        float speedPhaseStep;   // speed modulator i starts at phase i * step (loaded in step, all at 0)
+    } cases[] = {{800, 480, 0.15f, 0.0f, 0.0f},
+                 {480, 800, -0.2f, 0.0f, 0.0f},
+                 {600, 600, 0.0f, 0.0f, 0.0f},
+                 {800, 480, 0.0f, 0.3f, 0.0f},
+                 {480, 800, 0.1f, 0.0f, 0.7f}};
     const int checkedFrames[] = {1, 2, 3, 100, 500};
     for (const auto& c : cases) {
         auto r = sizedRenderer<WaveRendererVela>(c.width, c.height, c.offset);
@@ -420,6 +425,8 @@ TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
         for (int i = 0; i < 8; ++i) {
             r->wavenumberModulators[i].amplitude = c.wavenumberSwing;
             model.number[i].amplitude = c.wavenumberSwing;
+            r->speedModulators[i].phase = static_cast<float>(i) * c.speedPhaseStep;
+            model.speed[i].phase = static_cast<float>(i) * c.speedPhaseStep;
         }
         int frame = 0;
         const auto expectSameLines = [&](int width, int height) {
