@@ -208,14 +208,18 @@ inline constexpr GLenum kMultisample = 0x809D;
 
 // Heights of the 16 control points of `count` curves from their displacements
 // d: y = sum over the eleven cosines c, in table order, of
-// ((c * 90 + d) - 90) * c + (1 - c) * (c * d), then scaled by 1/16.
-void controlHeights(const float cosTable[11], const float displacement[][16], int count, float heights[][16]);
+// ((c * 90 + d) - 90) * k + (1 - c) * (c * d), then scaled by 1/16, where
+// k = weight[j] * c for point j (Original weighs each angle's term by j * 0.5)
+// or, without weights, k = c.
+void controlHeights(const float cosTable[11], const float displacement[][16], int count, float heights[][16],
+                    const float* weight = nullptr);
 // Its two ways, for the tests: four points per instruction anywhere, and
 // eight on x86 machines with AVX2 (false, leaving heights alone, elsewhere).
 // controlHeights takes the wider one the machine has.
-void controlHeightsFourWide(const float cosTable[11], const float displacement[][16], int count, float heights[][16]);
+void controlHeightsFourWide(const float cosTable[11], const float displacement[][16], int count, float heights[][16],
+                            const float* weight = nullptr);
 bool controlHeightsEightWide(const float cosTable[11], const float displacement[][16], int count,
-                             float heights[][16]);
+                             float heights[][16], const float* weight = nullptr);
 
 // The curves of `count` wave lines (lines[0..count)), each a chain of quadratic
 // Bezier segments through the midpoints of its 16 control points: 14 segments

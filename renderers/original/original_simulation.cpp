@@ -72,28 +72,11 @@ void WaveRendererOriginal::update(float dt) {
     }
 
     // Like the other renderers' control heights, but each angle's term is
-    // weighted by k = (j * 0.5) * c. Four points at a time, the sums of both
-    // lines kept in registers across the angles.
-    Float4 d[2][4], y[2][4] = {}, halfJ[4];
-    for (int v = 0; v < 4; ++v) {
-        for (int l = 0; l < 2; ++l) d[l][v] = load4(&displacement[l][4 * v]);
-        const float j = static_cast<float>(4 * v);
-        halfJ[v] = Float4{j, j + 1.0f, j + 2.0f, j + 3.0f} * 0.5f;
-    }
-    for (const float c : cosTable) {
-        const float c90 = c * 90.0f;
-        const float rest = 1.0f - c;
-        for (int v = 0; v < 4; ++v) {
-            const Float4 k = halfJ[v] * c;
-            for (int l = 0; l < 2; ++l) {
-                y[l][v] = y[l][v] + (k * ((c90 + d[l][v]) - 90.0f) + rest * (c * d[l][v]));
-            }
-        }
-    }
+    // weighted by k = (j * 0.5) * c.
+    static constexpr float kHalfJ[16] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f,
+                                         4.0f, 4.5f, 5.0f, 5.5f, 6.0f, 6.5f, 7.0f, 7.5f};
     float heights[2][16];
-    for (int v = 0; v < 4; ++v) {
-        for (int l = 0; l < 2; ++l) store4(&heights[l][4 * v], y[l][v] * 0.0625f);
-    }
+    controlHeights(cosTable, displacement, 2, heights, kHalfJ);
     if (columns.fit(width)) {
         // The vertex values never change; they are written with the layout.
         for (int l = 0; l < 2; ++l) storeValues(waveLines[l], 0.33f, 0.0f, 0.28f);
