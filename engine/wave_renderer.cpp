@@ -362,7 +362,6 @@ template <typename V>
 
 #if defined(__x86_64__) || defined(__i386__)
 // Twice the additions per instruction on machines with AVX2.
-using Float8 = float __attribute__((vector_size(32)));
 
 [[gnu::target("avx2")]] void sumControlHeightsAvx2(const float cosTable[11], const float displacement[][16],
                                                    int count, float heights[][16], const float* weight) {

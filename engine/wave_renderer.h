@@ -18,21 +18,21 @@ struct Point {
 };
 
 // Geometry of one wave line. Positions are normalized device coordinates.
-// Aligned to 16 bytes (8 bytes of padding at the end), so that the update
-// loops' vector stores start on a vector boundary in every line, not only in
-// every other one.
-struct alignas(16) WaveLine {
+// Every array starts on a 32-byte boundary (padding after maxY, after the two
+// counts and at the end), so that no 16- or 32-byte vector store of the
+// update loops straddles a cache line.
+struct alignas(32) WaveLine {
     float minX, maxX;
     float minY, maxY;
-    Point points[256];
-    Point stripPositions[512];  // a_position of the GL_TRIANGLE_STRIP
-    Point stripTexCoords[512];  // a_texCoord
-    float stripValues[512];     // a_value
-    int lineVertexCount;        // GL_LINE_STRIP vertices
-    int stripVertexCount;       // GL_TRIANGLE_STRIP vertices
-    Point linePositions[128];
-    Point lineTexCoords[256];
-    float lineValues[512];
+    alignas(32) Point points[256];
+    alignas(32) Point stripPositions[512];  // a_position of the GL_TRIANGLE_STRIP
+    alignas(32) Point stripTexCoords[512];  // a_texCoord
+    alignas(32) float stripValues[512];     // a_value
+    int lineVertexCount;                    // GL_LINE_STRIP vertices
+    int stripVertexCount;                   // GL_TRIANGLE_STRIP vertices
+    alignas(32) Point linePositions[128];
+    alignas(32) Point lineTexCoords[256];
+    alignas(32) float lineValues[512];
 };
 
 // Samples per curve: 14 quadratic Bezier segments of 4 (sampleCurves).

@@ -138,26 +138,94 @@ void WaveRendererVelaBase::update(float dt) {
 
     // The offset moves the groups apart in landscape and together in portrait.
     const bool portrait = aspect < 1.0f;
-    const float upperShift = portrait ? offset * -0.5f : (offset * 3.0f) * 0.5f;
-    const float lowerShift = portrait ? offset * 0.5f : (offset * 3.0f) * -0.5f;
+    const VelaShifts shifts{portrait ? offset * -0.5f : (offset * 3.0f) * 0.5f,
+                            portrait ? offset * 0.5f : (offset * 3.0f) * -0.5f};
     const float H = static_cast<float>(height);
+    if (!velaVerticesEightWide(sampleY, columns, H, shifts, waveLines)) {
+        velaVerticesFourWide(sampleY, columns, H, shifts, waveLines);
+    }
+}
+
+// The band reaches one unit (half the screen) away from the curve: downwards
+// for the upper group (lines 0-3), upwards for the lower one. Its brightness
+// fades from the curve to the far edge.
+
+void velaVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
+                          VelaShifts shifts, WaveLine lines[8]) {
     // Four samples at a time across all lines: the horizontal half (X, u) is
     // the same for every line.
     for (int n = 0; n < kCurvePoints; n += 4) {
         const Float4 X = load4(&columns.X[n]);
         const Float4 u = load4(&columns.u[n]);
         for (int i = 0; i < 8; ++i) {
-            WaveLine& line = waveLines[i];
+            WaveLine& line = lines[i];
             const bool upper = i <= 3;
-            const Float4 Y = load4(&sampleY[i][n]) / H + (upper ? upperShift : lowerShift);
-            // The band reaches one unit (half the screen) away from the curve:
-            // downwards for the upper group, upwards for the lower one. Its
-            // brightness fades from the curve to the far edge.
+            const Float4 Y = load4(&sampleY[i][n]) / H + (upper ? shifts.upper : shifts.lower);
             storeBand(&line.stripPositions[2 * n], X, Y + (upper ? -1.0f : 1.0f), Y);
             storePairs(&line.linePositions[n], X, Y);
             storePairs(&line.lineTexCoords[n], u, (Y + 1.0f) * 0.5f);
         }
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// Eight samples n..n+7 of a line per vector, in lane orders that make every
+// store one in-half interleave of two vectors:
+//   pairs order {0, 1, 4, 5 | 2, 3, 6, 7}: (a, b) pairs of samples 0-3, then 4-7;
+//   band order  {0, 2, 4, 6 | 1, 3, 5, 7}: with a duplicated, (a, b, a, c) of
+//   samples 0-1, 2-3, 4-5, 6-7.
+// Half the stores of the four-wide way, each 32 bytes on a 32-byte boundary.
+[[gnu::target("avx2"), gnu::always_inline]] inline Float8 pairsOrder(Float8 v) {
+    return __builtin_shufflevector(v, v, 0, 1, 4, 5, 2, 3, 6, 7);
+}
+
+[[gnu::target("avx2")]] void velaVerticesAvx2(const float sampleY[][kCurvePoints], const CurveColumns& columns,
+                                              float H, VelaShifts shifts, WaveLine lines[8]) {
+    for (int n = 0; n < kCurvePoints; n += 8) {
+        const Float8 X = load8(&columns.X[n]);
+        const Float8 Xpairs = pairsOrder(X);
+        const Float8 upairs = pairsOrder(load8(&columns.u[n]));
+        const Float8 Xband = __builtin_shufflevector(X, X, 0, 2, 4, 6, 1, 3, 5, 7);
+        const Float8 XbandLow = interleaveLowHalves(Xband, Xband);
+        const Float8 XbandHigh = interleaveHighHalves(Xband, Xband);
+        for (int i = 0; i < 8; ++i) {
+            WaveLine& line = lines[i];
+            const bool upper = i <= 3;
+            const Float8 Y = pairsOrder(load8(&sampleY[i][n])) / H + (upper ? shifts.upper : shifts.lower);
+            const Float8 V = (Y + 1.0f) * 0.5f;
+            store8(&line.linePositions[n].x, interleaveLowHalves(Xpairs, Y));
+            store8(&line.linePositions[n + 4].x, interleaveHighHalves(Xpairs, Y));
+            store8(&line.lineTexCoords[n].x, interleaveLowHalves(upairs, V));
+            store8(&line.lineTexCoords[n + 4].x, interleaveHighHalves(upairs, V));
+            // Pairs order to band order.
+            const Float8 Yband = __builtin_shufflevector(Y, Y, 0, 4, 2, 6, 1, 5, 3, 7);
+            const Float8 edge = Yband + (upper ? -1.0f : 1.0f);
+            const Float8 low = interleaveLowHalves(edge, Yband);
+            const Float8 high = interleaveHighHalves(edge, Yband);
+            Point* strip = &line.stripPositions[2 * n];
+            store8(&strip[0].x, interleaveLowHalves(XbandLow, low));
+            store8(&strip[4].x, interleaveHighHalves(XbandLow, low));
+            store8(&strip[8].x, interleaveLowHalves(XbandHigh, high));
+            store8(&strip[12].x, interleaveHighHalves(XbandHigh, high));
+        }
+    }
+}
+
+}  // namespace
+#endif
+
+bool velaVerticesEightWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
+                           VelaShifts shifts, WaveLine lines[8]) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) {
+        velaVerticesAvx2(sampleY, columns, H, shifts, lines);
+        return true;
+    }
+#endif
+    return false;
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD
