@@ -84,14 +84,21 @@ void WaveRendererOriginal::update(float dt) {
     float sampleY[2][kCurvePoints];
     sampleCurves(heights, 2, columns, waveLines, sampleY);
 
+    const float H = static_cast<float>(height);
+    if (!originalVerticesEightWide(sampleY, columns, H, offset, waveLines)) {
+        originalVerticesFourWide(sampleY, columns, H, offset, waveLines);
+    }
+}
+
+void originalVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
+                              float offset, WaveLine lines[2]) {
     // Four samples at a time across both lines: the horizontal half (X, and
     // U = (X + 1) / 2 on the overlay) is the same for both.
-    const float H = static_cast<float>(height);
     for (int i = 0; i < kCurvePoints; i += 4) {
         const Float4 X = load4(&columns.X[i]);
         const Float4 U = (X + 1.0f) * 0.5f;
         for (int l = 0; l < 2; ++l) {
-            WaveLine& line = waveLines[l];
+            WaveLine& line = lines[l];
             const Float4 Y = load4(&sampleY[l][i]) / H + offset;
             const Float4 V = (Y + 1.0f) * 0.5f;
             storeBand(&line.stripPositions[2 * i], X, Y, splat(-1.0f));
@@ -100,6 +107,46 @@ void WaveRendererOriginal::update(float dt) {
             storePairs(&line.lineTexCoords[i], U, V);
         }
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// Eight samples of a line per vector (vertex_writer.h), 32-byte stores.
+[[gnu::target("avx2")]] void originalVerticesAvx2(const float sampleY[][kCurvePoints], const CurveColumns& columns,
+                                                  float H, float offset, WaveLine lines[2]) {
+    for (int i = 0; i < kCurvePoints; i += 8) {
+        const Float8 X = load8(&columns.X[i]);
+        const Float8 U = (X + 1.0f) * 0.5f;
+        const Float8 Xpairs = pairsOrder(X);
+        const Float8 Upairs = pairsOrder(U);
+        const BandColumn Xband = bandColumn(X);
+        const BandColumn Uband = bandColumn(U);
+        for (int l = 0; l < 2; ++l) {
+            WaveLine& line = lines[l];
+            const Float8 Y = pairsOrder(load8(&sampleY[l][i])) / H + offset;
+            const Float8 V = (Y + 1.0f) * 0.5f;
+            storePairs8(&line.linePositions[i], Xpairs, Y);
+            storePairs8(&line.lineTexCoords[i], Upairs, V);
+            storeBand8(&line.stripPositions[2 * i], Xband, bandOrderFromPairs(Y), Float8{} - 1.0f);
+            storeBand8(&line.stripTexCoords[2 * i], Uband, bandOrderFromPairs(V), Float8{});
+        }
+    }
+}
+
+}  // namespace
+#endif
+
+bool originalVerticesEightWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
+                               float offset, WaveLine lines[2]) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) {
+        originalVerticesAvx2(sampleY, columns, H, offset, lines);
+        return true;
+    }
+#endif
+    return false;
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -171,44 +171,22 @@ void velaVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumn
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
 
-// Eight samples n..n+7 of a line per vector, in lane orders that make every
-// store one in-half interleave of two vectors:
-//   pairs order {0, 1, 4, 5 | 2, 3, 6, 7}: (a, b) pairs of samples 0-3, then 4-7;
-//   band order  {0, 2, 4, 6 | 1, 3, 5, 7}: with a duplicated, (a, b, a, c) of
-//   samples 0-1, 2-3, 4-5, 6-7.
-// Half the stores of the four-wide way, each 32 bytes on a 32-byte boundary.
-[[gnu::target("avx2"), gnu::always_inline]] inline Float8 pairsOrder(Float8 v) {
-    return __builtin_shufflevector(v, v, 0, 1, 4, 5, 2, 3, 6, 7);
-}
-
+// Eight samples of a line per vector (vertex_writer.h), 32-byte stores.
 [[gnu::target("avx2")]] void velaVerticesAvx2(const float sampleY[][kCurvePoints], const CurveColumns& columns,
                                               float H, VelaShifts shifts, WaveLine lines[8]) {
     for (int n = 0; n < kCurvePoints; n += 8) {
         const Float8 X = load8(&columns.X[n]);
         const Float8 Xpairs = pairsOrder(X);
         const Float8 upairs = pairsOrder(load8(&columns.u[n]));
-        const Float8 Xband = __builtin_shufflevector(X, X, 0, 2, 4, 6, 1, 3, 5, 7);
-        const Float8 XbandLow = interleaveLowHalves(Xband, Xband);
-        const Float8 XbandHigh = interleaveHighHalves(Xband, Xband);
+        const BandColumn Xband = bandColumn(X);
         for (int i = 0; i < 8; ++i) {
             WaveLine& line = lines[i];
             const bool upper = i <= 3;
             const Float8 Y = pairsOrder(load8(&sampleY[i][n])) / H + (upper ? shifts.upper : shifts.lower);
-            const Float8 V = (Y + 1.0f) * 0.5f;
-            store8(&line.linePositions[n].x, interleaveLowHalves(Xpairs, Y));
-            store8(&line.linePositions[n + 4].x, interleaveHighHalves(Xpairs, Y));
-            store8(&line.lineTexCoords[n].x, interleaveLowHalves(upairs, V));
-            store8(&line.lineTexCoords[n + 4].x, interleaveHighHalves(upairs, V));
-            // Pairs order to band order.
-            const Float8 Yband = __builtin_shufflevector(Y, Y, 0, 4, 2, 6, 1, 5, 3, 7);
-            const Float8 edge = Yband + (upper ? -1.0f : 1.0f);
-            const Float8 low = interleaveLowHalves(edge, Yband);
-            const Float8 high = interleaveHighHalves(edge, Yband);
-            Point* strip = &line.stripPositions[2 * n];
-            store8(&strip[0].x, interleaveLowHalves(XbandLow, low));
-            store8(&strip[4].x, interleaveHighHalves(XbandLow, low));
-            store8(&strip[8].x, interleaveLowHalves(XbandHigh, high));
-            store8(&strip[12].x, interleaveHighHalves(XbandHigh, high));
+            storePairs8(&line.linePositions[n], Xpairs, Y);
+            storePairs8(&line.lineTexCoords[n], upairs, (Y + 1.0f) * 0.5f);
+            const Float8 Yband = bandOrderFromPairs(Y);
+            storeBand8(&line.stripPositions[2 * n], Xband, Yband + (upper ? -1.0f : 1.0f), Yband);
         }
     }
 }
