@@ -43,6 +43,12 @@ inline void transpose(Float4& v0, Float4& v1, Float4& v2, Float4& v3) {
 // so nothing else can call them). Like Float4, lane by lane with the scalar
 // rounding.
 using Float8 = float __attribute__((vector_size(32)));
+
+// Whether this machine runs AVX2 code (asked once).
+inline bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
 using UnalignedFloat8 = float __attribute__((vector_size(32), aligned(4), may_alias));
 
 [[gnu::target("avx2"), gnu::always_inline]] inline Float8 load8(const float* p) {

@@ -379,8 +379,7 @@ void controlHeightsFourWide(const float cosTable[11], const float displacement[]
 bool controlHeightsEightWide(const float cosTable[11], const float displacement[][16], int count,
                              float heights[][16], const float* weight) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) {
+    if (hasAvx2()) {
         sumControlHeightsAvx2(cosTable, displacement, count, heights, weight);
         return true;
     }

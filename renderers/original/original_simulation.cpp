@@ -140,8 +140,7 @@ namespace {
 bool originalVerticesEightWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
                                float offset, WaveLine lines[2]) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) {
+    if (hasAvx2()) {
         originalVerticesAvx2(sampleY, columns, H, offset, lines);
         return true;
     }

@@ -149,7 +149,6 @@ void WaveRendererVelaBase::update(float dt) {
 // The band reaches one unit (half the screen) away from the curve: downwards
 // for the upper group (lines 0-3), upwards for the lower one. Its brightness
 // fades from the curve to the far edge.
-
 void velaVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
                           VelaShifts shifts, WaveLine lines[8]) {
     // Four samples at a time across all lines: the horizontal half (X, u) is
@@ -197,8 +196,7 @@ namespace {
 bool velaVerticesEightWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
                            VelaShifts shifts, WaveLine lines[8]) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) {
+    if (hasAvx2()) {
         velaVerticesAvx2(sampleY, columns, H, shifts, lines);
         return true;
     }
