@@ -38,4 +38,34 @@ inline void transpose(Float4& v0, Float4& v1, Float4& v2, Float4& v3) {
     v3 = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Eight floats, for functions built for AVX2 (the helpers are built so too,
+// so nothing else can call them). Like Float4, lane by lane with the scalar
+// rounding.
+using Float8 = float __attribute__((vector_size(32)));
+
+// Whether this machine runs AVX2 code (asked once).
+inline bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+using UnalignedFloat8 = float __attribute__((vector_size(32), aligned(4), may_alias));
+
+[[gnu::target("avx2"), gnu::always_inline]] inline Float8 load8(const float* p) {
+    return *reinterpret_cast<const UnalignedFloat8*>(p);
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline void store8(float* p, Float8 v) {
+    *reinterpret_cast<UnalignedFloat8*>(p) = v;
+}
+
+// interleaveLow and interleaveHigh within each half (one instruction each):
+// {a0, b0, a1, b1 | a4, b4, a5, b5} and {a2, b2, a3, b3 | a6, b6, a7, b7}.
+[[gnu::target("avx2"), gnu::always_inline]] inline Float8 interleaveLowHalves(Float8 a, Float8 b) {
+    return __builtin_shufflevector(a, b, 0, 8, 1, 9, 4, 12, 5, 13);
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline Float8 interleaveHighHalves(Float8 a, Float8 b) {
+    return __builtin_shufflevector(a, b, 2, 10, 3, 11, 6, 14, 7, 15);
+}
+#endif
+
 }  // namespace luwave

@@ -15,10 +15,12 @@ struct Oscillator {
 
     // base + amplitude * sin(phase - wavenumber * x); the argument is formed in
     // float, the product and sum in double, the result rounded to float.
-    float value(float x) const {
-        const float argument = phase - wavenumber * x;
-        return static_cast<float>(static_cast<double>(base) +
-                                  static_cast<double>(amplitude) * std::sin(static_cast<double>(argument)));
+    float value(float x) const { return valueOfSine(std::sin(static_cast<double>(argument(x)))); }
+
+    // The two halves of value(x), for callers that reuse a sine.
+    float argument(float x) const { return phase - wavenumber * x; }
+    float valueOfSine(double sine) const {
+        return static_cast<float>(static_cast<double>(base) + static_cast<double>(amplitude) * sine);
     }
 
     // phase += s * speed (float), then wrapped by whole turns in double. The

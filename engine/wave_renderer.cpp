@@ -311,70 +311,86 @@ namespace {
 // holding that many points of a line. Every lane does the scalar formula's
 // float arithmetic, so every width gives the same bits. Always inlined, so
 // that in a function built for AVX2 it becomes AVX2 code.
-template <typename V>
-[[gnu::always_inline]] inline void sumControlHeights(const float cosTable[11], const float displacement[][16],
-                                                     int count, float heights[][16]) {
+template <typename V, bool kWeighted>
+[[gnu::always_inline]] inline void sumHeights(const float cosTable[11], const float displacement[][16], int count,
+                                              float heights[][16], const float* weight) {
     constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(float));
     constexpr int kVectors = 16 / kLanes;
-    // Each angle's three constants once, in all lanes.
-    V c[11], c90[11], rest[11];
+    // Each angle's three constants once, in all lanes, and the weights.
+    V c[11], c90[11], rest[11], w[kVectors];
     for (int m = 0; m < 11; ++m) {
-        for (int k = 0; k < kLanes; ++k) {
-            c[m][k] = cosTable[m];
-            c90[m][k] = cosTable[m] * 90.0f;
-            rest[m][k] = 1.0f - cosTable[m];
+        for (int lane = 0; lane < kLanes; ++lane) {
+            c[m][lane] = cosTable[m];
+            c90[m][lane] = cosTable[m] * 90.0f;
+            rest[m][lane] = 1.0f - cosTable[m];
         }
+    }
+    if constexpr (kWeighted) {
+        for (int v = 0; v < kVectors; ++v) std::memcpy(&w[v], &weight[kLanes * v], sizeof w[v]);
     }
     // A line's sums stay in registers across the angles.
     for (int l = 0; l < count; ++l) {
         V d[kVectors];
 #pragma GCC unroll 4
-        for (int k = 0; k < kVectors; ++k) std::memcpy(&d[k], &displacement[l][kLanes * k], sizeof d[k]);
+        for (int v = 0; v < kVectors; ++v) std::memcpy(&d[v], &displacement[l][kLanes * v], sizeof d[v]);
         V y[kVectors] = {};
         for (int m = 0; m < 11; ++m) {
 #pragma GCC unroll 4
-            for (int k = 0; k < kVectors; ++k) y[k] = y[k] + (((c90[m] + d[k]) - 90.0f) * c[m] + rest[m] * (c[m] * d[k]));
+            for (int v = 0; v < kVectors; ++v) {
+                V k = c[m];
+                if constexpr (kWeighted) k = w[v] * c[m];
+                y[v] = y[v] + (((c90[m] + d[v]) - 90.0f) * k + rest[m] * (c[m] * d[v]));
+            }
         }
 #pragma GCC unroll 4
-        for (int k = 0; k < kVectors; ++k) {
-            y[k] = y[k] * 0.0625f;
-            std::memcpy(&heights[l][kLanes * k], &y[k], sizeof y[k]);
+        for (int v = 0; v < kVectors; ++v) {
+            y[v] = y[v] * 0.0625f;
+            std::memcpy(&heights[l][kLanes * v], &y[v], sizeof y[v]);
         }
+    }
+}
+
+template <typename V>
+[[gnu::always_inline]] inline void sumControlHeights(const float cosTable[11], const float displacement[][16],
+                                                     int count, float heights[][16], const float* weight) {
+    if (weight == nullptr) {
+        sumHeights<V, false>(cosTable, displacement, count, heights, weight);
+    } else {
+        sumHeights<V, true>(cosTable, displacement, count, heights, weight);
     }
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 // Twice the additions per instruction on machines with AVX2.
-using Float8 = float __attribute__((vector_size(32)));
 
 [[gnu::target("avx2")]] void sumControlHeightsAvx2(const float cosTable[11], const float displacement[][16],
-                                                   int count, float heights[][16]) {
-    sumControlHeights<Float8>(cosTable, displacement, count, heights);
+                                                   int count, float heights[][16], const float* weight) {
+    sumControlHeights<Float8>(cosTable, displacement, count, heights, weight);
 }
 #endif
 
 }  // namespace
 
 void controlHeightsFourWide(const float cosTable[11], const float displacement[][16], int count,
-                            float heights[][16]) {
-    sumControlHeights<Float4>(cosTable, displacement, count, heights);
+                            float heights[][16], const float* weight) {
+    sumControlHeights<Float4>(cosTable, displacement, count, heights, weight);
 }
 
 bool controlHeightsEightWide(const float cosTable[11], const float displacement[][16], int count,
-                             float heights[][16]) {
+                             float heights[][16], const float* weight) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) {
-        sumControlHeightsAvx2(cosTable, displacement, count, heights);
+    if (hasAvx2()) {
+        sumControlHeightsAvx2(cosTable, displacement, count, heights, weight);
         return true;
     }
 #endif
     return false;
 }
 
-void controlHeights(const float cosTable[11], const float displacement[][16], int count, float heights[][16]) {
-    if (!controlHeightsEightWide(cosTable, displacement, count, heights)) {
-        controlHeightsFourWide(cosTable, displacement, count, heights);
+void controlHeights(const float cosTable[11], const float displacement[][16], int count, float heights[][16],
+                    const float* weight) {
+    if (!controlHeightsEightWide(cosTable, displacement, count, heights, weight)) {
+        controlHeightsFourWide(cosTable, displacement, count, heights, weight);
     }
 }
 

@@ -18,21 +18,21 @@ struct Point {
 };
 
 // Geometry of one wave line. Positions are normalized device coordinates.
-// Aligned to 16 bytes (8 bytes of padding at the end), so that the update
-// loops' vector stores start on a vector boundary in every line, not only in
-// every other one.
-struct alignas(16) WaveLine {
+// Every array starts on a 32-byte boundary (padding after maxY, after the two
+// counts and at the end), so that no 16- or 32-byte vector store of the
+// update loops straddles a cache line.
+struct alignas(32) WaveLine {
     float minX, maxX;
     float minY, maxY;
-    Point points[256];
-    Point stripPositions[512];  // a_position of the GL_TRIANGLE_STRIP
-    Point stripTexCoords[512];  // a_texCoord
-    float stripValues[512];     // a_value
-    int lineVertexCount;        // GL_LINE_STRIP vertices
-    int stripVertexCount;       // GL_TRIANGLE_STRIP vertices
-    Point linePositions[128];
-    Point lineTexCoords[256];
-    float lineValues[512];
+    alignas(32) Point points[256];
+    alignas(32) Point stripPositions[512];  // a_position of the GL_TRIANGLE_STRIP
+    alignas(32) Point stripTexCoords[512];  // a_texCoord
+    alignas(32) float stripValues[512];     // a_value
+    int lineVertexCount;                    // GL_LINE_STRIP vertices
+    int stripVertexCount;                   // GL_TRIANGLE_STRIP vertices
+    alignas(32) Point linePositions[128];
+    alignas(32) Point lineTexCoords[256];
+    alignas(32) float lineValues[512];
 };
 
 // Samples per curve: 14 quadratic Bezier segments of 4 (sampleCurves).
@@ -208,14 +208,18 @@ inline constexpr GLenum kMultisample = 0x809D;
 
 // Heights of the 16 control points of `count` curves from their displacements
 // d: y = sum over the eleven cosines c, in table order, of
-// ((c * 90 + d) - 90) * c + (1 - c) * (c * d), then scaled by 1/16.
-void controlHeights(const float cosTable[11], const float displacement[][16], int count, float heights[][16]);
+// ((c * 90 + d) - 90) * k + (1 - c) * (c * d), then scaled by 1/16, where
+// k = weight[j] * c for point j (Original weighs each angle's term by j * 0.5)
+// or, without weights, k = c.
+void controlHeights(const float cosTable[11], const float displacement[][16], int count, float heights[][16],
+                    const float* weight = nullptr);
 // Its two ways, for the tests: four points per instruction anywhere, and
 // eight on x86 machines with AVX2 (false, leaving heights alone, elsewhere).
 // controlHeights takes the wider one the machine has.
-void controlHeightsFourWide(const float cosTable[11], const float displacement[][16], int count, float heights[][16]);
+void controlHeightsFourWide(const float cosTable[11], const float displacement[][16], int count, float heights[][16],
+                            const float* weight = nullptr);
 bool controlHeightsEightWide(const float cosTable[11], const float displacement[][16], int count,
-                             float heights[][16]);
+                             float heights[][16], const float* weight = nullptr);
 
 // The curves of `count` wave lines (lines[0..count)), each a chain of quadratic
 // Bezier segments through the midpoints of its 16 control points: 14 segments

@@ -72,28 +72,11 @@ void WaveRendererOriginal::update(float dt) {
     }
 
     // Like the other renderers' control heights, but each angle's term is
-    // weighted by k = (j * 0.5) * c. Four points at a time, the sums of both
-    // lines kept in registers across the angles.
-    Float4 d[2][4], y[2][4] = {}, halfJ[4];
-    for (int v = 0; v < 4; ++v) {
-        for (int l = 0; l < 2; ++l) d[l][v] = load4(&displacement[l][4 * v]);
-        const float j = static_cast<float>(4 * v);
-        halfJ[v] = Float4{j, j + 1.0f, j + 2.0f, j + 3.0f} * 0.5f;
-    }
-    for (const float c : cosTable) {
-        const float c90 = c * 90.0f;
-        const float rest = 1.0f - c;
-        for (int v = 0; v < 4; ++v) {
-            const Float4 k = halfJ[v] * c;
-            for (int l = 0; l < 2; ++l) {
-                y[l][v] = y[l][v] + (k * ((c90 + d[l][v]) - 90.0f) + rest * (c * d[l][v]));
-            }
-        }
-    }
+    // weighted by k = (j * 0.5) * c.
+    static constexpr float kHalfJ[16] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f,
+                                         4.0f, 4.5f, 5.0f, 5.5f, 6.0f, 6.5f, 7.0f, 7.5f};
     float heights[2][16];
-    for (int v = 0; v < 4; ++v) {
-        for (int l = 0; l < 2; ++l) store4(&heights[l][4 * v], y[l][v] * 0.0625f);
-    }
+    controlHeights(cosTable, displacement, 2, heights, kHalfJ);
     if (columns.fit(width)) {
         // The vertex values never change; they are written with the layout.
         for (int l = 0; l < 2; ++l) storeValues(waveLines[l], 0.33f, 0.0f, 0.28f);
@@ -101,14 +84,21 @@ void WaveRendererOriginal::update(float dt) {
     float sampleY[2][kCurvePoints];
     sampleCurves(heights, 2, columns, waveLines, sampleY);
 
+    const float H = static_cast<float>(height);
+    if (!originalVerticesEightWide(sampleY, columns, H, offset, waveLines)) {
+        originalVerticesFourWide(sampleY, columns, H, offset, waveLines);
+    }
+}
+
+void originalVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
+                              float offset, WaveLine lines[2]) {
     // Four samples at a time across both lines: the horizontal half (X, and
     // U = (X + 1) / 2 on the overlay) is the same for both.
-    const float H = static_cast<float>(height);
     for (int i = 0; i < kCurvePoints; i += 4) {
         const Float4 X = load4(&columns.X[i]);
         const Float4 U = (X + 1.0f) * 0.5f;
         for (int l = 0; l < 2; ++l) {
-            WaveLine& line = waveLines[l];
+            WaveLine& line = lines[l];
             const Float4 Y = load4(&sampleY[l][i]) / H + offset;
             const Float4 V = (Y + 1.0f) * 0.5f;
             storeBand(&line.stripPositions[2 * i], X, Y, splat(-1.0f));
@@ -117,6 +107,45 @@ void WaveRendererOriginal::update(float dt) {
             storePairs(&line.lineTexCoords[i], U, V);
         }
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// Eight samples of a line per vector (vertex_writer.h), 32-byte stores.
+[[gnu::target("avx2")]] void originalVerticesAvx2(const float sampleY[][kCurvePoints], const CurveColumns& columns,
+                                                  float H, float offset, WaveLine lines[2]) {
+    for (int i = 0; i < kCurvePoints; i += 8) {
+        const Float8 X = load8(&columns.X[i]);
+        const Float8 U = (X + 1.0f) * 0.5f;
+        const Float8 Xpairs = pairsOrder(X);
+        const Float8 Upairs = pairsOrder(U);
+        const BandColumn Xband = bandColumn(X);
+        const BandColumn Uband = bandColumn(U);
+        for (int l = 0; l < 2; ++l) {
+            WaveLine& line = lines[l];
+            const Float8 Y = pairsOrder(load8(&sampleY[l][i])) / H + offset;
+            const Float8 V = (Y + 1.0f) * 0.5f;
+            storePairs8(&line.linePositions[i], Xpairs, Y);
+            storePairs8(&line.lineTexCoords[i], Upairs, V);
+            storeBand8(&line.stripPositions[2 * i], Xband, bandOrderFromPairs(Y), Float8{} - 1.0f);
+            storeBand8(&line.stripTexCoords[2 * i], Uband, bandOrderFromPairs(V), Float8{});
+        }
+    }
+}
+
+}  // namespace
+#endif
+
+bool originalVerticesEightWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
+                               float offset, WaveLine lines[2]) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2()) {
+        originalVerticesAvx2(sampleY, columns, H, offset, lines);
+        return true;
+    }
+#endif
+    return false;
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -1,3 +1,6 @@
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/vertex_writer.h"
@@ -7,16 +10,33 @@ namespace luwave::inline LUWAVE_BUILD {
 
 namespace {
 
-// value(0) without the sine where it cannot matter (the wavenumber modulators,
-// which never swing): with an amplitude of exactly 0 and a wavenumber of 0 the
-// sine of the phase, finite as advance keeps it, adds a zero to the base,
-// which leaves any base but -0 as it is.
-float valueAtZero(const Oscillator& oscillator) {
-    if (oscillator.amplitude == 0.0f && oscillator.base != 0.0f && oscillator.wavenumber == 0.0f) {
-        return oscillator.base;
+// value(0) of one modulator of each line, in line order. The sine where it
+// cannot matter is skipped (the wavenumber modulators, which never swing):
+// with an amplitude of exactly 0 and a wavenumber of 0 the sine of the phase,
+// finite as advance keeps it, adds a zero to the base, which leaves any base
+// but -0 as it is. And the sine of an argument with the same bits as the
+// previous line's is reused: the speed modulators all start at phase 0 and
+// run at one speed, so their eight sines are one.
+class ModulatorValues {
+public:
+    float valueAtZero(const Oscillator& oscillator) {
+        if (oscillator.amplitude == 0.0f && oscillator.base != 0.0f && oscillator.wavenumber == 0.0f) {
+            return oscillator.base;
+        }
+        const float argument = oscillator.argument(0.0f);
+        if (!known_ || std::bit_cast<std::uint32_t>(argument) != std::bit_cast<std::uint32_t>(argument_)) {
+            argument_ = argument;
+            sine_ = std::sin(static_cast<double>(argument));
+            known_ = true;
+        }
+        return oscillator.valueOfSine(sine_);
     }
-    return oscillator.value(0.0f);
-}
+
+private:
+    bool known_ = false;
+    float argument_ = 0.0f;
+    double sine_ = 0.0;
+};
 
 }  // namespace
 
@@ -76,14 +96,15 @@ void WaveRendererVelaBase::update(float dt) {
     commonOscillator.advance(step);
     auxOscillator.advance(step);
 
+    ModulatorValues amplitudes, speeds, wavenumbers;
     for (int i = 0; i < 8; ++i) {
         amplitudeModulators[i].advance(step);
         speedModulators[i].advance(step);
         wavenumberModulators[i].advance(step);
         Oscillator& wave = waveOscillators[i];
-        wave.amplitude = valueAtZero(amplitudeModulators[i]);
-        wave.speed = valueAtZero(speedModulators[i]);  // swings through zero: waves drift both ways
-        wave.wavenumber = valueAtZero(wavenumberModulators[i]);
+        wave.amplitude = amplitudes.valueAtZero(amplitudeModulators[i]);
+        wave.speed = speeds.valueAtZero(speedModulators[i]);  // swings through zero: waves drift both ways
+        wave.wavenumber = wavenumbers.valueAtZero(wavenumberModulators[i]);
         wave.advance(step);
     }
 
@@ -117,26 +138,70 @@ void WaveRendererVelaBase::update(float dt) {
 
     // The offset moves the groups apart in landscape and together in portrait.
     const bool portrait = aspect < 1.0f;
-    const float upperShift = portrait ? offset * -0.5f : (offset * 3.0f) * 0.5f;
-    const float lowerShift = portrait ? offset * 0.5f : (offset * 3.0f) * -0.5f;
+    const VelaShifts shifts{portrait ? offset * -0.5f : (offset * 3.0f) * 0.5f,
+                            portrait ? offset * 0.5f : (offset * 3.0f) * -0.5f};
     const float H = static_cast<float>(height);
+    if (!velaVerticesEightWide(sampleY, columns, H, shifts, waveLines)) {
+        velaVerticesFourWide(sampleY, columns, H, shifts, waveLines);
+    }
+}
+
+// The band reaches one unit (half the screen) away from the curve: downwards
+// for the upper group (lines 0-3), upwards for the lower one. Its brightness
+// fades from the curve to the far edge.
+void velaVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
+                          VelaShifts shifts, WaveLine lines[8]) {
     // Four samples at a time across all lines: the horizontal half (X, u) is
     // the same for every line.
     for (int n = 0; n < kCurvePoints; n += 4) {
         const Float4 X = load4(&columns.X[n]);
         const Float4 u = load4(&columns.u[n]);
         for (int i = 0; i < 8; ++i) {
-            WaveLine& line = waveLines[i];
+            WaveLine& line = lines[i];
             const bool upper = i <= 3;
-            const Float4 Y = load4(&sampleY[i][n]) / H + (upper ? upperShift : lowerShift);
-            // The band reaches one unit (half the screen) away from the curve:
-            // downwards for the upper group, upwards for the lower one. Its
-            // brightness fades from the curve to the far edge.
+            const Float4 Y = load4(&sampleY[i][n]) / H + (upper ? shifts.upper : shifts.lower);
             storeBand(&line.stripPositions[2 * n], X, Y + (upper ? -1.0f : 1.0f), Y);
             storePairs(&line.linePositions[n], X, Y);
             storePairs(&line.lineTexCoords[n], u, (Y + 1.0f) * 0.5f);
         }
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// Eight samples of a line per vector (vertex_writer.h), 32-byte stores.
+[[gnu::target("avx2")]] void velaVerticesAvx2(const float sampleY[][kCurvePoints], const CurveColumns& columns,
+                                              float H, VelaShifts shifts, WaveLine lines[8]) {
+    for (int n = 0; n < kCurvePoints; n += 8) {
+        const Float8 X = load8(&columns.X[n]);
+        const Float8 Xpairs = pairsOrder(X);
+        const Float8 upairs = pairsOrder(load8(&columns.u[n]));
+        const BandColumn Xband = bandColumn(X);
+        for (int i = 0; i < 8; ++i) {
+            WaveLine& line = lines[i];
+            const bool upper = i <= 3;
+            const Float8 Y = pairsOrder(load8(&sampleY[i][n])) / H + (upper ? shifts.upper : shifts.lower);
+            storePairs8(&line.linePositions[n], Xpairs, Y);
+            storePairs8(&line.lineTexCoords[n], upairs, (Y + 1.0f) * 0.5f);
+            const Float8 Yband = bandOrderFromPairs(Y);
+            storeBand8(&line.stripPositions[2 * n], Xband, Yband + (upper ? -1.0f : 1.0f), Yband);
+        }
+    }
+}
+
+}  // namespace
+#endif
+
+bool velaVerticesEightWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
+                           VelaShifts shifts, WaveLine lines[8]) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2()) {
+        velaVerticesAvx2(sampleY, columns, H, shifts, lines);
+        return true;
+    }
+#endif
+    return false;
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

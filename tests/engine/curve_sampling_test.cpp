@@ -30,12 +30,14 @@ std::string describe(float v) {
 
 // ---- The rules, one scalar statement at a time.
 
-void modelControlHeights(const float cosines[11], const float d[16], float heights[16]) {
+void modelControlHeights(const float cosines[11], const float d[16], float heights[16],
+                         const float* weight = nullptr) {
     for (int j = 0; j < 16; ++j) {
         float y = 0.0f;
         for (int m = 0; m < 11; ++m) {
             const float c = cosines[m];
-            y = y + (((c * 90.0f + d[j]) - 90.0f) * c + (1.0f - c) * (c * d[j]));
+            const float k = weight == nullptr ? c : weight[j] * c;
+            y = y + (((c * 90.0f + d[j]) - 90.0f) * k + (1.0f - c) * (c * d[j]));
         }
         heights[j] = y * 0.0625f;
     }
@@ -140,43 +142,52 @@ float modelCosines(int m) {
 }
 
 TEST(ControlHeights, EveryWayMatchesTheScalarSumBitForBit) {
-    using Way = bool (*)(const float[11], const float[][16], int, float[][16]);
+    using Way = bool (*)(const float[11], const float[][16], int, float[][16], const float*);
     const struct {
         const char* name;
         Way run;
     } ways[] = {
-        {"chosen", [](const float c[11], const float d[][16], int n, float h[][16]) {
-             controlHeights(c, d, n, h);
+        {"chosen", [](const float c[11], const float d[][16], int n, float h[][16], const float* w) {
+             controlHeights(c, d, n, h, w);
              return true;
          }},
-        {"four wide", [](const float c[11], const float d[][16], int n, float h[][16]) {
-             controlHeightsFourWide(c, d, n, h);
+        {"four wide", [](const float c[11], const float d[][16], int n, float h[][16], const float* w) {
+             controlHeightsFourWide(c, d, n, h, w);
              return true;
          }},
         {"eight wide", controlHeightsEightWide},
     };
+    // Without weights, Original's j * 0.5, and weights that are not exact
+    // multiples (each lane must take its own point's weight).
+    const float halfJ[16] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f, 5.5f, 6.0f, 6.5f, 7.0f, 7.5f};
+    float uneven[16];
+    for (int j = 0; j < 16; ++j) uneven[j] = 0.3f * static_cast<float>(j) - 1.7f;
+    const float* weights[] = {nullptr, halfJ, uneven};
     float cosines[11];
     for (int m = 0; m < 11; ++m) cosines[m] = modelCosines(m);
     const std::vector<Row> rows = awkwardRows();
     std::vector<float> displacement(rows.size() * 16);
     for (size_t l = 0; l < rows.size(); ++l) std::copy(rows[l].begin(), rows[l].end(), &displacement[l * 16]);
     for (const auto& way : ways) {
-        std::vector<float> heights(rows.size() * 16, 1.0f);
-        if (!way.run(cosines, reinterpret_cast<const float(*)[16]>(displacement.data()), static_cast<int>(rows.size()),
-                     reinterpret_cast<float(*)[16]>(heights.data()))) {
-            // Only a machine without the instructions may decline, and then
-            // it must leave the output alone.
-            EXPECT_EQ(heights, std::vector<float>(rows.size() * 16, 1.0f)) << way.name;
-            std::printf("[   NOTE   ] %s: not on this machine\n", way.name);
-            continue;
-        }
-        for (size_t l = 0; l < rows.size(); ++l) {
-            float want[16];
-            modelControlHeights(cosines, rows[l].data(), want);
-            for (int j = 0; j < 16; ++j) {
-                EXPECT_TRUE(sameBits(heights[l * 16 + j], want[j]))
-                    << way.name << ", row " << l << " point " << j << ": " << describe(heights[l * 16 + j]) << " vs "
-                    << describe(want[j]);
+        for (const float* weight : weights) {
+            std::vector<float> heights(rows.size() * 16, 1.0f);
+            if (!way.run(cosines, reinterpret_cast<const float(*)[16]>(displacement.data()),
+                         static_cast<int>(rows.size()), reinterpret_cast<float(*)[16]>(heights.data()), weight)) {
+                // Only a machine without the instructions may decline, and then
+                // it must leave the output alone.
+                EXPECT_EQ(heights, std::vector<float>(rows.size() * 16, 1.0f)) << way.name;
+                std::printf("[   NOTE   ] %s: not on this machine\n", way.name);
+                continue;
+            }
+            for (size_t l = 0; l < rows.size(); ++l) {
+                float want[16];
+                modelControlHeights(cosines, rows[l].data(), want, weight);
+                for (int j = 0; j < 16; ++j) {
+                    EXPECT_TRUE(sameBits(heights[l * 16 + j], want[j]))
+                        << way.name << ", weights " << (weight == nullptr ? "none" : weight == halfJ ? "j / 2" : "uneven")
+                        << ", row " << l << " point " << j << ": " << describe(heights[l * 16 + j]) << " vs "
+                        << describe(want[j]);
+                }
             }
         }
     }

@@ -375,5 +375,27 @@ TEST_F(OriginalRunning, LosingTheSizeKeepsTheLastGeometry) {
     EXPECT_NE(renderer.commonOscillator.phase, phaseBefore);  // the simulation went on
 }
 
+TEST(OriginalVertices, BothWaysWriteTheSameBytes) {
+    // Samples of every kind, different in both lines and every point.
+    const float awkward[] = {0.0f, -0.0f, 1.0f, -357.25f, 1e-42f, 3e38f, -3e38f, NAN, INFINITY, -INFINITY, 0.1f};
+    float sampleY[2][kCurvePoints];
+    for (int l = 0; l < 2; ++l) {
+        for (int n = 0; n < kCurvePoints; ++n) sampleY[l][n] = awkward[(l * 7 + n) % 11] + static_cast<float>(n) * 0.75f;
+    }
+    CurveColumns columns;
+    columns.fit(1080);
+    for (const float offset : {0.0f, -0.3f}) {
+        std::vector<WaveLine> four(2), eight(2);
+        for (std::vector<WaveLine>* lines : {&four, &eight}) std::memset(lines->data(), 0x5A, 2 * sizeof(WaveLine));
+        originalVerticesFourWide(sampleY, columns, 1920.0f, offset, four.data());
+        if (!originalVerticesEightWide(sampleY, columns, 1920.0f, offset, eight.data())) {
+            std::printf("[   NOTE   ] eight wide: not on this machine\n");
+            return;
+        }
+        EXPECT_TRUE(sameBytes(four[0], eight[0]));
+        EXPECT_TRUE(sameBytes(four[1], eight[1]));
+    }
+}
+
 }  // namespace
 }  // namespace luwave::testing

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "renderers/vela/wave_renderer_vela.h"
 
@@ -412,7 +413,12 @@ TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
         int width, height;
         float offset;
         float wavenumberSwing;  // the wavenumber modulators' amplitude, loaded as 0
-    } cases[] = {{800, 480, 0.15f, 0.0f}, {480, 800, -0.2f, 0.0f}, {600, 600, 0.0f, 0.0f}, {800, 480, 0.0f, 0.3f}};
+        float speedPhaseStep;   // speed modulator i starts at phase i * step (loaded in step, all at 0)
+    } cases[] = {{800, 480, 0.15f, 0.0f, 0.0f},
+                 {480, 800, -0.2f, 0.0f, 0.0f},
+                 {600, 600, 0.0f, 0.0f, 0.0f},
+                 {800, 480, 0.0f, 0.3f, 0.0f},
+                 {480, 800, 0.1f, 0.0f, 0.7f}};
     const int checkedFrames[] = {1, 2, 3, 100, 500};
     for (const auto& c : cases) {
         auto r = sizedRenderer<WaveRendererVela>(c.width, c.height, c.offset);
@@ -420,6 +426,8 @@ TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
         for (int i = 0; i < 8; ++i) {
             r->wavenumberModulators[i].amplitude = c.wavenumberSwing;
             model.number[i].amplitude = c.wavenumberSwing;
+            r->speedModulators[i].phase = static_cast<float>(i) * c.speedPhaseStep;
+            model.speed[i].phase = static_cast<float>(i) * c.speedPhaseStep;
         }
         int frame = 0;
         const auto expectSameLines = [&](int width, int height) {
@@ -445,6 +453,38 @@ TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
         model.advance(kFrame);
         ++frame;
         expectSameLines(c.height, c.width);
+    }
+}
+
+TEST(VelaVertices, BothWaysWriteTheSameBytes) {
+    // Samples of every kind, different in every line and point, in both
+    // orientations' shifts.
+    const float awkward[] = {0.0f, -0.0f, 1.0f, -357.25f, 1e-42f, 3e38f, -3e38f, NAN, INFINITY, -INFINITY, 0.1f};
+    float sampleY[8][kCurvePoints];
+    for (int i = 0; i < 8; ++i) {
+        for (int n = 0; n < kCurvePoints; ++n) sampleY[i][n] = awkward[(i * 7 + n) % 11] + static_cast<float>(n) * 0.75f;
+    }
+    CurveColumns columns;
+    columns.fit(1080);
+    for (const VelaShifts shifts : {VelaShifts{-0.1f, 0.1f}, VelaShifts{0.375f, -0.375f}}) {
+        std::vector<WaveLine> four(8), eight(8);
+        for (std::vector<WaveLine>* lines : {&four, &eight}) std::memset(lines->data(), 0x5A, 8 * sizeof(WaveLine));
+        velaVerticesFourWide(sampleY, columns, 1920.0f, shifts, four.data());
+        if (!velaVerticesEightWide(sampleY, columns, 1920.0f, shifts, eight.data())) {
+            std::printf("[   NOTE   ] eight wide: not on this machine\n");
+            return;
+        }
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(std::memcmp(&four[i], &eight[i], sizeof(WaveLine)), 0) << "line " << i;
+        }
+        // And they wrote what the rule says (the four-wide way is checked
+        // against whole frames elsewhere; a spot check here).
+        const float Y = sampleY[5][13] / 1920.0f + shifts.lower;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(eight[5].stripPositions[27].y), std::bit_cast<std::uint32_t>(Y));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(eight[5].stripPositions[26].y),
+                  std::bit_cast<std::uint32_t>(Y + 1.0f));
+        EXPECT_EQ(eight[5].linePositions[13].x, columns.X[13]);
+        EXPECT_EQ(eight[5].lineTexCoords[13].x, columns.u[13]);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/shader_program.h"
@@ -9,20 +10,55 @@
 
 namespace luwave::bench {
 
+namespace {
+
+// `count` sines of `arguments` from `next` on, from the start again after the
+// last; `next` moves past them.
+double sumSines(const std::vector<double>& arguments, size_t& next, int count) {
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) {
+        sum += std::sin(arguments[next]);
+        next = next + 1 == arguments.size() ? 0 : next + 1;
+    }
+    return sum;
+}
+
+}  // namespace
+
 void timeSinesOver(benchmark::State& state, const std::vector<double>& arguments, int count) {
     if (arguments.empty()) {
         state.SkipWithError("no sine arguments were captured");
         return;
     }
     size_t next = 0;
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (int i = 0; i < count; ++i) {
-            sum += std::sin(arguments[next]);
-            next = next + 1 == arguments.size() ? 0 : next + 1;
-        }
-        benchmark::DoNotOptimize(sum);
+    for (auto _ : state) benchmark::DoNotOptimize(sumSines(arguments, next, count));
+}
+
+void timeUpdateAgainstSines(benchmark::State& state, const std::function<void(int)>& updates,
+                            const std::vector<double>& arguments, int count, int batch) {
+    if (arguments.empty()) {
+        state.SkipWithError("no sine arguments were captured");
+        return;
     }
+    using Clock = std::chrono::steady_clock;
+    size_t next = 0;
+    Clock::duration updateTime{};
+    Clock::duration sineTime{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        updates(batch);
+        const Clock::time_point middle = Clock::now();
+        for (int u = 0; u < batch; ++u) benchmark::DoNotOptimize(sumSines(arguments, next, count));
+        const Clock::time_point end = Clock::now();
+        updateTime += middle - start;
+        sineTime += end - middle;
+    }
+    const double calls = static_cast<double>(state.iterations()) * batch;
+    const double updateNs = std::chrono::duration<double, std::nano>(updateTime).count();
+    const double sineNs = std::chrono::duration<double, std::nano>(sineTime).count();
+    if (sineNs > 0.0) state.counters["ratio"] = updateNs / sineNs;
+    state.counters["update_ns"] = updateNs / calls;
+    state.counters["sines_ns"] = sineNs / calls;
 }
 
 void timeSyntheticSines(benchmark::State& state, int count) {

@@ -16,6 +16,15 @@ namespace luwave::bench {
 // less often than synthetic ones.
 void timeSinesOver(benchmark::State& state, const std::vector<double>& arguments, int count);
 
+// update() against its sine baseline, timed back to back in pairs so that a
+// busy neighbour slows both alike: each iteration times `batch` calls of
+// update (through `updates(batch)`) and then the baseline of as many updates
+// (`count` sines each, on `arguments` as timeSinesOver takes them). Counters:
+// "ratio", the update time over the baseline time of the whole run, and both
+// per update in ns ("update_ns", "sines_ns").
+void timeUpdateAgainstSines(benchmark::State& state, const std::function<void(int)>& updates,
+                            const std::vector<double>& arguments, int count, int batch);
+
 // The earlier, synthetic baseline, still printed beside the one above so that
 // the change of method shows: `count` calls per iteration on a phase within
 // [-2pi, 2pi] that moves every iteration, minus 0.6 times a point index 0..15.

@@ -42,6 +42,20 @@ inline void timeUpdate(benchmark::State& state, int waveType) {
     }
 }
 
+// timeUpdate beside its sine baseline in pairs (bench::timeUpdateAgainstSines),
+// 16 updates and then their baseline, about 40 + 30 us on this host.
+inline void timeUpdateInPairs(benchmark::State& state, int waveType, const std::vector<double>& arguments,
+                              int count) {
+    const std::unique_ptr<WaveRenderer> renderer = simulatedRenderer(waveType);
+    const auto updates = [&renderer](int calls) {
+        for (int c = 0; c < calls; ++c) {
+            renderer->update(kFrameTimeStep);
+            benchmark::ClobberMemory();
+        }
+    };
+    bench::timeUpdateAgainstSines(state, updates, arguments, count, 16);
+}
+
 // The argument of every sin call in `frames` updates of that simulation, in
 // call order.
 inline std::vector<double> captureUpdateSines(int waveType, int frames) {
@@ -218,8 +232,8 @@ inline bench::PacingRun runAnimation(int waveType, int width, int height, double
 // The table bench_lu.cpp and bench_vela.cpp hand out, with their renderer pair.
 inline bench::BuildRunner makeBuildRunner(const char* library, bench::RendererBench first,
                                           bench::RendererBench second) {
-    return {library,        {first, second},     timeUpdate,    captureUpdateSines, timeFrame,
-            timeWindowFrame, timeWindowCopyFrame, countFrameAllocations, runAnimation};
+    return {library,         {first, second},     timeUpdate,           timeUpdateInPairs, captureUpdateSines,
+            timeFrame,       timeWindowFrame,     timeWindowCopyFrame, countFrameAllocations, runAnimation};
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -6,7 +6,9 @@
 //   1. update() in ns beside the double sin calls its written steps need, on
 //      the arguments it really passes (captured from a run of it), and beside
 //      the earlier synthetic arguments (each the fastest of 15 runs,
-//      interleaved at random with the other benchmarks);
+//      interleaved at random with the other benchmarks); and the ratio of
+//      update() to that baseline timed back to back in pairs, the median of
+//      15 such runs;
 //   2. allocations inside update, renderBackground, renderOverlay and render;
 //   3. update + render + glFinish at 1080x1920 on a single-sample pbuffer,
 //      beside a texture-copy frame, in wall and process CPU time;
@@ -66,7 +68,8 @@ constexpr int kCaptureFrames = 240;
 
 // Google Benchmark's console table on stderr, and for each benchmark its
 // fastest real time and fastest CPU time per iteration (in the benchmark's
-// unit) and its last "bands" counter, kept by name for the figures.
+// unit), its last "bands" counter and every run's "ratio" counter, kept by
+// name for the figures.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     FigureReporter() : ConsoleReporter(OO_Tabular) {
@@ -84,6 +87,8 @@ public:
             keepFaster(figures.cpu, run.GetAdjustedCPUTime());
             const auto bands = run.counters.find("bands");
             if (bands != run.counters.end()) figures.bands = bands->second.value;
+            const auto ratio = run.counters.find("ratio");
+            if (ratio != run.counters.end()) figures.ratios.push_back(ratio->second.value);
         }
     }
 
@@ -91,12 +96,21 @@ public:
     double time(const std::string& name) const { return find(name).real; }
     double cpuTime(const std::string& name) const { return find(name).cpu; }
     double bands(const std::string& name) const { return find(name).bands; }
+    // The median of the runs' ratios (the upper one of an even count).
+    double medianRatio(const std::string& name) const {
+        std::vector<double> ratios = find(name).ratios;
+        if (ratios.empty()) return -1.0;
+        const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+        std::nth_element(ratios.begin(), middle, ratios.end());
+        return *middle;
+    }
 
 private:
     struct Figures {
         double real = -1.0;
         double cpu = -1.0;
         double bands = -1.0;
+        std::vector<double> ratios;
     };
     Figures find(const std::string& name) const {
         const auto found = figures_.find(name);
@@ -126,6 +140,12 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
             ->MinTime(kSimulationMinSeconds)
             ->Repetitions(kSimulationRepetitions);
         benchmark::RegisterBenchmark(("sines/" + name).c_str(), timeSinesOver, arguments, r.sinesPerUpdate)
+            ->Unit(benchmark::kNanosecond)
+            ->UseRealTime()
+            ->MinTime(kSimulationMinSeconds)
+            ->Repetitions(kSimulationRepetitions);
+        benchmark::RegisterBenchmark(("paired/" + name).c_str(), build.timeUpdateInPairs, r.waveType, arguments,
+                                     r.sinesPerUpdate)
             ->Unit(benchmark::kNanosecond)
             ->UseRealTime()
             ->MinTime(kSimulationMinSeconds)
@@ -172,7 +192,12 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
         printFigure("sin_calls_per_update." + name, sinCalls[k], 0, "calls");
         if (updateNs > 0.0) printFigure("update_ns." + name, updateNs, 0, "ns");
         if (sinesNs > 0.0) printFigure("sin_baseline_ns." + name, sinesNs, 0, "ns");
-        if (updateNs > 0.0 && sinesNs > 0.0) printFigure("update_sin_ratio." + name, updateNs / sinesNs, 2, "x");
+        const double pairedRatio = reporter.medianRatio("paired/" + name);
+        complete = complete && pairedRatio > 0.0;
+        if (pairedRatio > 0.0) printFigure("update_sin_ratio." + name, pairedRatio, 2, "x");
+        if (updateNs > 0.0 && sinesNs > 0.0) {
+            printFigure("update_sin_ratio_fastest_runs." + name, updateNs / sinesNs, 2, "x");
+        }
         if (syntheticNs > 0.0) printFigure("synthetic_sin_baseline_ns." + name, syntheticNs, 0, "ns");
         if (updateNs > 0.0 && syntheticNs > 0.0) {
             printFigure("update_synthetic_sin_ratio." + name, updateNs / syntheticNs, 2, "x");
