@@ -11,6 +11,7 @@
 #include "renderers/original/wave_renderer_original.h"
 #include "tests/original/original_reference.h"
 #include "tests/original/reference_match.h"
+#include "tests/support/awkward_samples.h"
 
 namespace luwave::testing {
 namespace {
@@ -376,12 +377,8 @@ TEST_F(OriginalRunning, LosingTheSizeKeepsTheLastGeometry) {
 }
 
 TEST(OriginalVertices, BothWaysWriteTheSameBytes) {
-    // Samples of every kind, different in both lines and every point.
-    const float awkward[] = {0.0f, -0.0f, 1.0f, -357.25f, 1e-42f, 3e38f, -3e38f, NAN, INFINITY, -INFINITY, 0.1f};
     float sampleY[2][kCurvePoints];
-    for (int l = 0; l < 2; ++l) {
-        for (int n = 0; n < kCurvePoints; ++n) sampleY[l][n] = awkward[(l * 7 + n) % 11] + static_cast<float>(n) * 0.75f;
-    }
+    fillAwkwardSamples(sampleY);
     CurveColumns columns;
     columns.fit(1080);
     for (const float offset : {0.0f, -0.3f}) {

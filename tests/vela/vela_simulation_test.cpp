@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "renderers/vela/wave_renderer_vela.h"
+#include "tests/support/awkward_samples.h"
 
 namespace luwave {
 namespace {
@@ -457,13 +458,9 @@ TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
 }
 
 TEST(VelaVertices, BothWaysWriteTheSameBytes) {
-    // Samples of every kind, different in every line and point, in both
-    // orientations' shifts.
-    const float awkward[] = {0.0f, -0.0f, 1.0f, -357.25f, 1e-42f, 3e38f, -3e38f, NAN, INFINITY, -INFINITY, 0.1f};
+    // In both orientations' shifts.
     float sampleY[8][kCurvePoints];
-    for (int i = 0; i < 8; ++i) {
-        for (int n = 0; n < kCurvePoints; ++n) sampleY[i][n] = awkward[(i * 7 + n) % 11] + static_cast<float>(n) * 0.75f;
-    }
+    testing::fillAwkwardSamples(sampleY);
     CurveColumns columns;
     columns.fit(1080);
     for (const VelaShifts shifts : {VelaShifts{-0.1f, 0.1f}, VelaShifts{0.375f, -0.375f}}) {
