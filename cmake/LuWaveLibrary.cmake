@@ -32,6 +32,8 @@ function(luwave_add_library name)
 
     add_library(${name}_core OBJECT
         engine/wave_renderer.cpp
+        engine/curves.cpp
+        engine/gl_passes.cpp
         engine/wave_controller.cpp
         engine/renderer_factory.cpp
         ${renderer_sources}

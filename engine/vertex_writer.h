@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/float4.h"
-#include "engine/wave_renderer.h"
+#include "engine/curves.h"
 
 namespace luwave::inline LUWAVE_BUILD {
 

@@ -1,3 +1,5 @@
+#include <GLES2/gl2.h>
+
 #include "engine/shaders.h"
 #include "renderers/classic/wave_renderer_classic.h"
 
@@ -20,30 +22,30 @@ constexpr const char gWaveClassicFShaderStr[] =
 
 void WaveRendererClassic::initialize() {
     loadParameters();
-    buildProgramsAndFramebuffer({gBackgroundVShaderStr, gBackgroundFShaderStr, gOverlayVShaderStr,
+    gl.buildProgramsAndFramebuffer({gBackgroundVShaderStr, gBackgroundFShaderStr, gOverlayVShaderStr,
                                  gOverlayFShaderStr, gWaveClassicVShaderStr, gWaveClassicFShaderStr,
                                  gTextureVShaderStr, gTextureFShaderStr});
 }
 
 void WaveRendererClassic::renderBackground() {
-    paintBackground(cornerColors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.paintBackground(cornerColors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void WaveRendererClassic::renderOverlay() {
-    paintOverlay(cornerColors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.paintOverlay(cornerColors, mixColor, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void WaveRendererClassic::render() {
-    beginFrame();
-    copyBackground();
+    gl.beginFrame();
+    gl.copyBackground();
     // Ribbons and lines add the overlay colour weighted by their alpha.
     glEnable(kMultisample);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    useWaveProgram();
+    gl.useWaveProgram();
     glLineWidth(1.0f);
-    for (int L = 0; L < 4; ++L) drawBand(waveLines[L]);
+    for (int L = 0; L < 4; ++L) gl.drawBand(waveLines[L]);
     glLineWidth(4.0f);
-    for (int L = 0; L < 4; ++L) drawLine(waveLines[L]);
+    for (int L = 0; L < 4; ++L) gl.drawLine(waveLines[L]);
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -1,3 +1,5 @@
+#include <GLES2/gl2.h>
+
 #include "engine/shaders.h"
 #include "renderers/original/wave_renderer_original.h"
 
@@ -18,31 +20,31 @@ constexpr const char gWaveOriginalFShaderStr[] =
 
 void WaveRendererOriginal::initialize() {
     loadParameters();
-    buildProgramsAndFramebuffer({gBackgroundVShaderStr, gBackgroundFShaderStr, gOverlayVShaderStr,
+    gl.buildProgramsAndFramebuffer({gBackgroundVShaderStr, gBackgroundFShaderStr, gOverlayVShaderStr,
                                  gOverlayFShaderStr, gWaveOriginalVShaderStr, gWaveOriginalFShaderStr,
                                  gTextureVShaderStr, gTextureFShaderStr});
 }
 
 void WaveRendererOriginal::renderBackground() {
-    paintBackground(cornerColors, GL_COLOR_BUFFER_BIT);
+    gl.paintBackground(cornerColors, GL_COLOR_BUFFER_BIT);
 }
 
 void WaveRendererOriginal::renderOverlay() {
-    paintOverlay(cornerColors, GL_COLOR_BUFFER_BIT);
+    gl.paintOverlay(cornerColors, mixColor, GL_COLOR_BUFFER_BIT);
 }
 
 void WaveRendererOriginal::render() {
-    beginFrame();
-    copyBackground();
+    gl.beginFrame();
+    gl.copyBackground();
     // Bands and lines only add light, coloured by the overlay at their position.
     glEnable(kMultisample);
     glBlendFunc(GL_ONE, GL_ONE);
-    useWaveProgram();
+    gl.useWaveProgram();
     glLineWidth(1.0f);
-    for (int l = 0; l < 2; ++l) drawBand(waveLines[l]);
+    for (int l = 0; l < 2; ++l) gl.drawBand(waveLines[l]);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glLineWidth(6.0f);
-    for (int l = 0; l < 2; ++l) drawLine(waveLines[l]);
+    for (int l = 0; l < 2; ++l) gl.drawLine(waveLines[l]);
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -1,3 +1,5 @@
+#include <GLES2/gl2.h>
+
 #include <cstring>
 
 #include "engine/shaders.h"
@@ -83,29 +85,29 @@ void WaveRendererVelaBase::initialize() {
     loadParameters();
     // The overlay texts are the shared ones; the wave vertex text is the one the
     // Original renderer uses.
-    buildProgramsAndFramebuffer({gBackgroundVelaVShaderStr, gBackgroundVelaFShaderStr, gOverlayVShaderStr,
+    gl.buildProgramsAndFramebuffer({gBackgroundVelaVShaderStr, gBackgroundVelaFShaderStr, gOverlayVShaderStr,
                                  gOverlayFShaderStr, gWaveOriginalVShaderStr, gWaveVelaFShaderStr,
                                  gTextureVelaVShaderStr, gTextureVelaFShaderStr});
 }
 
 void WaveRendererVelaBase::drawTexturedQuad(const float* vertexColors) {
-    const TextureProgram& tex = textureProgram;
+    const TextureProgram& tex = gl.textureProgram;
     glUseProgram(tex.program);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, backgroundProgram.texture);
+    glBindTexture(GL_TEXTURE_2D, gl.backgroundProgram.texture);
     glUniform1i(tex.uTexture, 0);
     glUniform1f(tex.uIntensity, intensityOscillator.value(0.0f));
     glEnableVertexAttribArray(tex.aPosition);
     glEnableVertexAttribArray(tex.aTexCoord);
     glEnableVertexAttribArray(tex.aColor);
-    glVertexAttribPointer(tex.aPosition, 2, GL_FLOAT, GL_FALSE, 0, quadPositions);
-    glVertexAttribPointer(tex.aTexCoord, 2, GL_FLOAT, GL_FALSE, 0, quadTexCoords);
+    glVertexAttribPointer(tex.aPosition, 2, GL_FLOAT, GL_FALSE, 0, gl.quadPositions);
+    glVertexAttribPointer(tex.aTexCoord, 2, GL_FLOAT, GL_FALSE, 0, gl.quadTexCoords);
     glVertexAttribPointer(tex.aColor, 4, GL_FLOAT, GL_FALSE, 0, vertexColors);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 void WaveRendererVelaBase::drawWaves() {
-    beginFrame();
+    gl.beginFrame();
 
     // Background copy replaces the cleared frame (vertex colours and texture
     // alpha are all 1).
@@ -115,16 +117,16 @@ void WaveRendererVelaBase::drawWaves() {
     // by their value.
     glEnable(kMultisample);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // for the lines too
-    useWaveProgram();
+    gl.useWaveProgram();
     glLineWidth(1.0f);
     for (int i = 0; i < 8; ++i) {
-        glUniform4f(waveProgram.uColor, waveRed[i], waveGreen[i], waveBlue[i], waveAlpha[i]);
-        drawBand(waveLines[i]);
+        glUniform4f(gl.waveProgram.uColor, waveRed[i], waveGreen[i], waveBlue[i], waveAlpha[i]);
+        gl.drawBand(waveLines[i]);
     }
     glLineWidth(4.0f);
     for (int i = 0; i < 8; ++i) {
-        glUniform4f(waveProgram.uColor, waveRed[i], waveGreen[i], waveBlue[i], waveAlpha[i]);
-        drawLine(waveLines[i]);
+        glUniform4f(gl.waveProgram.uColor, waveRed[i], waveGreen[i], waveBlue[i], waveAlpha[i]);
+        gl.drawLine(waveLines[i]);
     }
 }
 
@@ -141,7 +143,7 @@ void WaveRendererVela::render() {
     drawForeground();
 }
 
-void WaveRendererVela::renderBackground() { paintBackground(cornerColors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+void WaveRendererVela::renderBackground() { gl.paintBackground(cornerColors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
 void WaveRendererVela::renderOverlay() {
     // The overlay works on the corner colours doubled (alpha kept), so a grey
@@ -154,7 +156,7 @@ void WaveRendererVela::renderOverlay() {
             value = value + value;
         }
     }
-    paintOverlay(doubled, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.paintOverlay(doubled, mixColor, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -1,3 +1,5 @@
+#include <GLES2/gl2.h>
+
 #include <cstring>
 
 #include "renderers/vela/wave_renderer_vela.h"
@@ -36,7 +38,7 @@ void WaveRendererVelaWp::renderBackground() {
         colors[4 * k + 2] = colors[2] * factors[k];
         colors[4 * k + 3] = colors[3];
     }
-    paintBackground(colors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.paintBackground(colors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void WaveRendererVelaWp::renderOverlay() {
@@ -48,7 +50,7 @@ void WaveRendererVelaWp::renderOverlay() {
     for (int k = 0; k < 4; ++k) {
         for (int channel = 0; channel < 3; ++channel) brightened[4 * k + channel] *= 1.2f;
     }
-    paintOverlay(brightened, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.paintOverlay(brightened, mixColor, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -110,7 +110,7 @@ TEST_F(Animation, SwitchingTypeWhileRunningRestartsOnTheNewRenderer) {
     startAnimation(wave);
     switchWaveType(wave, 1);
     EXPECT_EQ(wave.running.load(), 1);
-    EXPECT_NE(wave.renderer->waveProgram.program, 0u);
+    EXPECT_NE(wave.renderer->gl.waveProgram.program, 0u);
     EXPECT_TRUE(eventually([&] { return wave.dirty.load() == 0; }));
 }
 

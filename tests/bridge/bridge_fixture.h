@@ -2,6 +2,7 @@
 // real X11 window: the state right before the first surfaceChanged.
 #pragma once
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -56,8 +56,8 @@ TEST_F(SurfaceLifecycle, FirstChangeCreatesInitialisesResizesWithoutClearing) {
     ASSERT_NE(wave.context, EGL_NO_CONTEXT);
     ASSERT_NE(wave.surface, EGL_NO_SURFACE);
     WaveRenderer& renderer = *wave.renderer;
-    EXPECT_NE(renderer.waveProgram.program, 0u);  // initialised
-    EXPECT_NE(renderer.framebuffer, 0u);
+    EXPECT_NE(renderer.gl.waveProgram.program, 0u);  // initialised
+    EXPECT_NE(renderer.gl.framebuffer, 0u);
     EXPECT_EQ(renderer.width, kWidth);            // resized
     EXPECT_EQ(renderer.aspect, 0.75f);
     EXPECT_EQ(wave.lastWidth, kWidth);
@@ -72,14 +72,14 @@ TEST_F(SurfaceLifecycle, FirstChangeCreatesInitialisesResizesWithoutClearing) {
 TEST_F(SurfaceLifecycle, SameSizeResizesOnlyAndANewSizeClearsAndSwaps) {
     attach();
     const EGLContext context = wave.context;
-    const GLuint program = wave.renderer->waveProgram.program;
+    const GLuint program = wave.renderer->gl.waveProgram.program;
     paintRed();
     ASSERT_TRUE(eventually([&] { return window.pixel(10, 10) == kRed; }));
 
     wave.dirty.store(0);
     attach();
     EXPECT_EQ(wave.context, context);
-    EXPECT_EQ(wave.renderer->waveProgram.program, program);  // not initialised again
+    EXPECT_EQ(wave.renderer->gl.waveProgram.program, program);  // not initialised again
     EXPECT_EQ(wave.dirty.load(), 1);
     settle();
     EXPECT_EQ(window.pixel(10, 10), kRed);  // no clear, no swap
@@ -98,11 +98,11 @@ TEST_F(SurfaceLifecycle, DestroyThenChangeMakesANewContextWithoutClearing) {
     EXPECT_EQ(wave.surface, EGL_NO_SURFACE);
     EXPECT_EQ(wave.context, EGL_NO_CONTEXT);
     EXPECT_EQ(wave.lastWidth, 0);
-    EXPECT_EQ(wave.renderer->waveProgram.program, 0u);  // terminated
+    EXPECT_EQ(wave.renderer->gl.waveProgram.program, 0u);  // terminated
 
     attach(600, 600);
     ASSERT_NE(wave.context, EGL_NO_CONTEXT);
-    EXPECT_NE(wave.renderer->waveProgram.program, 0u);  // initialised in the new context
+    EXPECT_NE(wave.renderer->gl.waveProgram.program, 0u);  // initialised in the new context
     paintRed();
     ASSERT_TRUE(eventually([&] { return window.pixel(10, 10) == kRed; }));
     surfaceDestroyed(wave);
@@ -149,10 +149,10 @@ TEST_F(SurfaceLifecycle, SwitchingTypeOnALiveSurfaceInitialisesAndResizesTheNewR
     switchWaveType(wave, 1);
     auto* classic = dynamic_cast<WaveRendererClassic*>(wave.renderer.get());
     ASSERT_NE(classic, nullptr);
-    EXPECT_NE(classic->waveProgram.program, 0u);
+    EXPECT_NE(classic->gl.waveProgram.program, 0u);
     EXPECT_EQ(classic->width, kWidth);
     EXPECT_EQ(classic->height, kHeight);
-    EXPECT_NE(classic->backgroundProgram.texture, 0u);
+    EXPECT_NE(classic->gl.backgroundProgram.texture, 0u);
     EXPECT_EQ(wave.dirty.load(), 1);
     EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
 }
@@ -162,7 +162,7 @@ TEST_F(SurfaceLifecycle, SwitchingTypeWithoutASurfaceOnlyReplacesTheRenderer) {
         switchWaveType(wave, type);
         const bool classic = dynamic_cast<WaveRendererClassic*>(wave.renderer.get()) != nullptr;
         EXPECT_EQ(classic, type == 1) << type;
-        EXPECT_EQ(wave.renderer->waveProgram.program, 0u);
+        EXPECT_EQ(wave.renderer->gl.waveProgram.program, 0u);
         EXPECT_EQ(wave.dirty.load(), 0);
     }
 }

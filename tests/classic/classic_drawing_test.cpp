@@ -77,11 +77,11 @@ TEST_F(ClassicGl, ResizeSetsAspectByOrientationAndTheViewport) {
 TEST_F(ClassicGl, EveryResizeReplacesBothTextures) {
     std::vector<GLuint> replaced;
     for (int round = 0; round < 2; ++round) {
-        replaced.push_back(renderer->overlayProgram.texture);
-        replaced.push_back(renderer->backgroundProgram.texture);
+        replaced.push_back(renderer->gl.overlayProgram.texture);
+        replaced.push_back(renderer->gl.backgroundProgram.texture);
         renderer->resize(kWidth, kHeight);  // same size: still new textures
 
-        const GLuint current[] = {renderer->overlayProgram.texture, renderer->backgroundProgram.texture};
+        const GLuint current[] = {renderer->gl.overlayProgram.texture, renderer->gl.backgroundProgram.texture};
         EXPECT_NE(current[0], current[1]);
         for (const GLuint texture : current) {
             ASSERT_TRUE(glIsTexture(texture)) << "round " << round;
@@ -110,7 +110,7 @@ TEST_F(ClassicGl, AllWhiteColoursGiveAWhiteFrame) {
     int notWhite = 0;
     for (const unsigned char channel : pixels) notWhite += channel != 255;
     EXPECT_EQ(notWhite, 0);
-    for (const GLuint texture : {renderer->backgroundProgram.texture, renderer->overlayProgram.texture}) {
+    for (const GLuint texture : {renderer->gl.backgroundProgram.texture, renderer->gl.overlayProgram.texture}) {
         EXPECT_EQ(readTexturePixel(texture, kWidth / 2, kHeight / 2), grey(1.0f));
     }
 }
@@ -121,7 +121,7 @@ TEST_F(ClassicGl, BackgroundIsTheCornerGradient) {
     const float mix[4] = {1, 1, 1, 1};
     renderer->setCornerColors(corners, mix);
     renderer->renderBackground();
-    const GLuint texture = renderer->backgroundProgram.texture;
+    const GLuint texture = renderer->gl.backgroundProgram.texture;
     // Pixel centres sit half a pixel inside the corners: within a step or two.
     const struct {
         int x, y;
@@ -154,7 +154,7 @@ TEST_F(ClassicGl, OverlayBlendsTheMixColourOverTheGradient) {
         renderer->renderOverlay();
         const Rgba want = {int(std::lround(c.want[0] * 255)), int(std::lround(c.want[1] * 255)),
                            int(std::lround(c.want[2] * 255)), 255};
-        EXPECT_LE(channelDistance(readTexturePixel(renderer->overlayProgram.texture, 40, 70), want), 4);
+        EXPECT_LE(channelDistance(readTexturePixel(renderer->gl.overlayProgram.texture, 40, 70), want), 4);
     }
 }
 
@@ -229,14 +229,14 @@ TEST_F(ClassicGl, FlatWavesShowRibbonAndLineAlphasInPixels) {
 TEST_F(ClassicGl, TerminateDeletesEverythingAndInitializeStartsAfresh) {
     drawFrame();
     for (int frame = 0; frame < 20; ++frame) renderer->update(kFrameStep);
-    const GLuint programs[] = {renderer->backgroundProgram.program, renderer->overlayProgram.program,
-                               renderer->waveProgram.program, renderer->textureProgram.program};
-    const GLuint shaders[] = {renderer->backgroundProgram.vertexShader, renderer->backgroundProgram.fragmentShader,
-                              renderer->overlayProgram.vertexShader,    renderer->overlayProgram.fragmentShader,
-                              renderer->waveProgram.vertexShader,       renderer->waveProgram.fragmentShader,
-                              renderer->textureProgram.vertexShader,    renderer->textureProgram.fragmentShader};
-    const GLuint textures[] = {renderer->overlayProgram.texture, renderer->backgroundProgram.texture};
-    const GLuint framebuffer = renderer->framebuffer;
+    const GLuint programs[] = {renderer->gl.backgroundProgram.program, renderer->gl.overlayProgram.program,
+                               renderer->gl.waveProgram.program, renderer->gl.textureProgram.program};
+    const GLuint shaders[] = {renderer->gl.backgroundProgram.vertexShader, renderer->gl.backgroundProgram.fragmentShader,
+                              renderer->gl.overlayProgram.vertexShader,    renderer->gl.overlayProgram.fragmentShader,
+                              renderer->gl.waveProgram.vertexShader,       renderer->gl.waveProgram.fragmentShader,
+                              renderer->gl.textureProgram.vertexShader,    renderer->gl.textureProgram.fragmentShader};
+    const GLuint textures[] = {renderer->gl.overlayProgram.texture, renderer->gl.backgroundProgram.texture};
+    const GLuint framebuffer = renderer->gl.framebuffer;
     for (const GLuint program : programs) ASSERT_NE(program, 0u);
 
     renderer->terminate();
@@ -245,12 +245,12 @@ TEST_F(ClassicGl, TerminateDeletesEverythingAndInitializeStartsAfresh) {
     for (const GLuint shader : shaders) EXPECT_FALSE(glIsShader(shader)) << shader;
     for (const GLuint texture : textures) EXPECT_FALSE(glIsTexture(texture)) << texture;
     EXPECT_FALSE(glIsFramebuffer(framebuffer));
-    const GLuint zeroed[] = {renderer->backgroundProgram.program, renderer->overlayProgram.texture,
-                             renderer->backgroundProgram.texture, renderer->overlayProgram.program,
-                             renderer->waveProgram.program, renderer->framebuffer};
+    const GLuint zeroed[] = {renderer->gl.backgroundProgram.program, renderer->gl.overlayProgram.texture,
+                             renderer->gl.backgroundProgram.texture, renderer->gl.overlayProgram.program,
+                             renderer->gl.waveProgram.program, renderer->gl.framebuffer};
     for (const GLuint name : zeroed) EXPECT_EQ(name, 0u);
     // Only those six are cleared; the texture program keeps its (deleted) name.
-    EXPECT_EQ(renderer->textureProgram.program, programs[3]);
+    EXPECT_EQ(renderer->gl.textureProgram.program, programs[3]);
 
     renderer->initialize();
     // The simulation restarts from the loaded parameters.

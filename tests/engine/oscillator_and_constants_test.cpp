@@ -104,8 +104,8 @@ TEST(RendererConstruction, FillsTheQuadAndAngleTables) {
     }
     const float quad[8] = {-1, 1, 1, 1, -1, -1, 1, -1};
     const float tex[8] = {0, 1, 1, 1, 0, 0, 1, 0};
-    EXPECT_EQ(std::memcmp(renderer.quadPositions, quad, sizeof quad), 0);
-    EXPECT_EQ(std::memcmp(renderer.quadTexCoords, tex, sizeof tex), 0);
+    EXPECT_EQ(std::memcmp(renderer.gl.quadPositions, quad, sizeof quad), 0);
+    EXPECT_EQ(std::memcmp(renderer.gl.quadTexCoords, tex, sizeof tex), 0);
 }
 
 TEST(RendererConstruction, StartsWhiteCalmAndWithoutGlObjects) {
@@ -115,12 +115,12 @@ TEST(RendererConstruction, StartsWhiteCalmAndWithoutGlObjects) {
     EXPECT_EQ(renderer.rippleMode, 1);
     EXPECT_EQ(renderer.aspect, 1.0f);
     EXPECT_EQ(renderer.offset, 0.0f);
-    EXPECT_EQ(renderer.waveProgram.program, 0u);
-    EXPECT_EQ(renderer.backgroundProgram.program, 0u);
-    EXPECT_EQ(renderer.backgroundProgram.texture, 0u);
-    EXPECT_EQ(renderer.overlayProgram.program, 0u);
-    EXPECT_EQ(renderer.overlayProgram.texture, 0u);
-    EXPECT_EQ(renderer.framebuffer, 0u);
+    EXPECT_EQ(renderer.gl.waveProgram.program, 0u);
+    EXPECT_EQ(renderer.gl.backgroundProgram.program, 0u);
+    EXPECT_EQ(renderer.gl.backgroundProgram.texture, 0u);
+    EXPECT_EQ(renderer.gl.overlayProgram.program, 0u);
+    EXPECT_EQ(renderer.gl.overlayProgram.texture, 0u);
+    EXPECT_EQ(renderer.gl.framebuffer, 0u);
     const Oscillator* all[] = {&renderer.auxOscillator, &renderer.lineOscillators[0], &renderer.commonOscillator,
                                &renderer.timeOscillator, &renderer.waveOscillators[1], &renderer.wavenumberModulators[1]};
     for (const Oscillator* o : all) {

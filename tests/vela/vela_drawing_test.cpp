@@ -95,8 +95,8 @@ struct Scene {
         renderer->render();
         return readImage(renderer->width, renderer->height);
     }
-    Image background() const { return readTexture(renderer->backgroundProgram.texture, renderer->width, renderer->height); }
-    Image overlay() const { return readTexture(renderer->overlayProgram.texture, renderer->width, renderer->height); }
+    Image background() const { return readTexture(renderer->gl.backgroundProgram.texture, renderer->width, renderer->height); }
+    Image overlay() const { return readTexture(renderer->gl.overlayProgram.texture, renderer->width, renderer->height); }
 
     // The frame drawn with the mask quad's vertex alphas replaced.
     Image renderWithMaskAlpha(float alpha) {
@@ -204,11 +204,11 @@ TEST(VelaDrawing, OffscreenPassesUploadStoredAndDoubledColours) {
     WaveRendererVela& r = *scene.renderer;
 
     r.renderBackground();
-    EXPECT_EQ(boundFramebuffer(), static_cast<GLint>(r.framebuffer));
-    EXPECT_EQ(uniformMatrix(r.backgroundProgram.program, r.backgroundProgram.uColors), grey(0.25f));
+    EXPECT_EQ(boundFramebuffer(), static_cast<GLint>(r.gl.framebuffer));
+    EXPECT_EQ(uniformMatrix(r.gl.backgroundProgram.program, r.gl.backgroundProgram.uColors), grey(0.25f));
     r.renderOverlay();
-    EXPECT_EQ(boundFramebuffer(), static_cast<GLint>(r.framebuffer));
-    EXPECT_EQ(uniformMatrix(r.overlayProgram.program, r.overlayProgram.uColors), grey(0.5f));
+    EXPECT_EQ(boundFramebuffer(), static_cast<GLint>(r.gl.framebuffer));
+    EXPECT_EQ(uniformMatrix(r.gl.overlayProgram.program, r.gl.overlayProgram.uColors), grey(0.5f));
     EXPECT_EQ(std::to_array(r.cornerColors), grey(0.25f));  // the stored colours stay
 
     // 0.25 grey in the background; the overlay of mix 1 over a doubled 0.25 is
@@ -234,11 +234,11 @@ TEST(VelaDrawing, TwoResizesLeaveOneTextureOfEachKind) {
         if (glIsTexture(name)) live.push_back(name);
     }
     ASSERT_EQ(live.size(), 2u);
-    EXPECT_NE(r->overlayProgram.texture, r->backgroundProgram.texture);
-    EXPECT_TRUE(glIsTexture(r->overlayProgram.texture));
-    EXPECT_TRUE(glIsTexture(r->backgroundProgram.texture));
+    EXPECT_NE(r->gl.overlayProgram.texture, r->gl.backgroundProgram.texture);
+    EXPECT_TRUE(glIsTexture(r->gl.overlayProgram.texture));
+    EXPECT_TRUE(glIsTexture(r->gl.backgroundProgram.texture));
     r->terminate();
-    EXPECT_EQ(r->overlayProgram.texture, 0u);
+    EXPECT_EQ(r->gl.overlayProgram.texture, 0u);
     EXPECT_FALSE(glIsTexture(live[0]) || glIsTexture(live[1]));
 }
 
@@ -274,8 +274,8 @@ TEST(VelaWpDrawing, BackgroundFromTheTopLeftColourOverlayBrightenedWithoutDrift)
         for (int repaint = 0; repaint < 3; ++repaint) {
             SCOPED_TRACE("repaint " + std::to_string(repaint));
             const Image frame = scene.repaintAndRender();
-            EXPECT_EQ(uniformMatrix(r.backgroundProgram.program, r.backgroundProgram.uColors), background);
-            EXPECT_EQ(uniformMatrix(r.overlayProgram.program, r.overlayProgram.uColors), overlay);
+            EXPECT_EQ(uniformMatrix(r.gl.backgroundProgram.program, r.gl.backgroundProgram.uColors), background);
+            EXPECT_EQ(uniformMatrix(r.gl.overlayProgram.program, r.gl.overlayProgram.uColors), overlay);
             EXPECT_EQ(std::to_array(r.cornerColors), delivered);
             const Image texture = scene.background();
             const auto corners = cornerPixels(160, 120);
@@ -330,16 +330,16 @@ TEST(VelaWpDrawing, LandscapeFrameEqualsVelaGivenTheSameTextures) {
     vela->render();
     const Image velaFrame = readImage(800, 480);
 
-    const GLuint ownTextures[2] = {wp->backgroundProgram.texture, wp->overlayProgram.texture};
-    wp->backgroundProgram.texture = vela->backgroundProgram.texture;
-    wp->overlayProgram.texture = vela->overlayProgram.texture;
+    const GLuint ownTextures[2] = {wp->gl.backgroundProgram.texture, wp->gl.overlayProgram.texture};
+    wp->gl.backgroundProgram.texture = vela->gl.backgroundProgram.texture;
+    wp->gl.overlayProgram.texture = vela->gl.overlayProgram.texture;
     wp->render();
     const Image wpFrame = readImage(800, 480);
-    wp->backgroundProgram.texture = ownTextures[0];
-    wp->overlayProgram.texture = ownTextures[1];
+    wp->gl.backgroundProgram.texture = ownTextures[0];
+    wp->gl.overlayProgram.texture = ownTextures[1];
 
     EXPECT_TRUE(wpFrame == velaFrame);
-    const Image background = readTexture(vela->backgroundProgram.texture, 800, 480);
+    const Image background = readTexture(vela->gl.backgroundProgram.texture, 800, 480);
     EXPECT_GE(largestWaveGain(velaFrame, background, [](int, int) { return true; }), 40);
     vela->terminate();
     wp->terminate();

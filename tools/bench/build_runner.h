@@ -3,6 +3,7 @@
 // build's own namespace.
 #pragma once
 
+#include <GLES2/gl2.h>
 #include <time.h>
 
 #include <chrono>
@@ -81,7 +82,7 @@ inline std::unique_ptr<WaveRenderer> readyRenderer(int waveType, int width, int 
 
 inline void timeFrame(benchmark::State& state, int waveType, int width, int height) {
     const std::unique_ptr<WaveRenderer> renderer = readyRenderer(waveType, width, height);
-    if (renderer->waveProgram.program == 0) state.SkipWithError("the wave program did not build");
+    if (renderer->gl.waveProgram.program == 0) state.SkipWithError("the wave program did not build");
     for (auto _ : state) {
         renderer->update(kFrameTimeStep);
         renderer->render();

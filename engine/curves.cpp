@@ -1,0 +1,217 @@
+#include "engine/curves.h"
+
+#include <cstring>
+
+#include "engine/float4.h"
+#include "engine/vertex_writer.h"
+
+namespace luwave::inline LUWAVE_BUILD {
+
+namespace {
+
+// controlHeights with V, a GCC/Clang vector of any width that divides 16,
+// holding that many points of a line. Every lane does the scalar formula's
+// float arithmetic, so every width gives the same bits. Always inlined, so
+// that in a function built for AVX2 it becomes AVX2 code.
+template <typename V, bool kWeighted>
+[[gnu::always_inline]] inline void sumHeights(const float cosTable[11], const float displacement[][16], int count,
+                                              float heights[][16], const float* weight) {
+    constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(float));
+    constexpr int kVectors = 16 / kLanes;
+    // Each angle's three constants once, in all lanes, and the weights.
+    V c[11], c90[11], rest[11], w[kVectors];
+    for (int m = 0; m < 11; ++m) {
+        for (int lane = 0; lane < kLanes; ++lane) {
+            c[m][lane] = cosTable[m];
+            c90[m][lane] = cosTable[m] * 90.0f;
+            rest[m][lane] = 1.0f - cosTable[m];
+        }
+    }
+    if constexpr (kWeighted) {
+        for (int v = 0; v < kVectors; ++v) std::memcpy(&w[v], &weight[kLanes * v], sizeof w[v]);
+    }
+    // A line's sums stay in registers across the angles.
+    for (int l = 0; l < count; ++l) {
+        V d[kVectors];
+#pragma GCC unroll 4
+        for (int v = 0; v < kVectors; ++v) std::memcpy(&d[v], &displacement[l][kLanes * v], sizeof d[v]);
+        V y[kVectors] = {};
+        for (int m = 0; m < 11; ++m) {
+#pragma GCC unroll 4
+            for (int v = 0; v < kVectors; ++v) {
+                V k = c[m];
+                if constexpr (kWeighted) k = w[v] * c[m];
+                y[v] = y[v] + (((c90[m] + d[v]) - 90.0f) * k + rest[m] * (c[m] * d[v]));
+            }
+        }
+#pragma GCC unroll 4
+        for (int v = 0; v < kVectors; ++v) {
+            y[v] = y[v] * 0.0625f;
+            std::memcpy(&heights[l][kLanes * v], &y[v], sizeof y[v]);
+        }
+    }
+}
+
+template <typename V>
+[[gnu::always_inline]] inline void sumControlHeights(const float cosTable[11], const float displacement[][16],
+                                                     int count, float heights[][16], const float* weight) {
+    if (weight == nullptr) {
+        sumHeights<V, false>(cosTable, displacement, count, heights, weight);
+    } else {
+        sumHeights<V, true>(cosTable, displacement, count, heights, weight);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Twice the additions per instruction on machines with AVX2.
+
+[[gnu::target("avx2")]] void sumControlHeightsAvx2(const float cosTable[11], const float displacement[][16],
+                                                   int count, float heights[][16], const float* weight) {
+    sumControlHeights<Float8>(cosTable, displacement, count, heights, weight);
+}
+#endif
+
+}  // namespace
+
+void controlHeightsFourWide(const float cosTable[11], const float displacement[][16], int count,
+                            float heights[][16], const float* weight) {
+    sumControlHeights<Float4>(cosTable, displacement, count, heights, weight);
+}
+
+bool controlHeightsEightWide(const float cosTable[11], const float displacement[][16], int count,
+                             float heights[][16], const float* weight) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2()) {
+        sumControlHeightsAvx2(cosTable, displacement, count, heights, weight);
+        return true;
+    }
+#endif
+    return false;
+}
+
+void controlHeights(const float cosTable[11], const float displacement[][16], int count, float heights[][16],
+                    const float* weight) {
+    if (!controlHeightsEightWide(cosTable, displacement, count, heights, weight)) {
+        controlHeightsFourWide(cosTable, displacement, count, heights, weight);
+    }
+}
+
+namespace {
+
+// Running bounds, one curve per lane: if a sample is below the minimum it
+// becomes the minimum, otherwise if it is above the maximum it becomes the
+// maximum. Written as selects that compile to min and max instructions, so
+// neither bound waits on a compare-and-branch. The minimum never holds a NaN
+// (a NaN sample fails every test), so "the new minimum is below the old" is
+// the same test as "the sample is below the old minimum"; a sample that passes
+// it enters the maximum as a NaN (all bits set), which fails the "above" test.
+// Every input, signed zeros and NaNs included, gets the two-branch result.
+struct Bounds {
+    Float4 min = splat(9999.0f);
+    Float4 max = splat(-9999.0f);
+
+    void widen(Float4 sample) {
+        const Float4 lowered = sample < min ? sample : min;
+        const Float4 candidate = (Float4)((Int4)sample | (lowered < min));
+        max = candidate > max ? candidate : max;
+        min = lowered;
+    }
+};
+
+// Quadratic Bezier weights of the four samples of every segment, each in all
+// four lanes: t = 0, 0.3, 0.6, 0.90000004 (0.3 added in float), a = 1 - t.
+struct SampleWeights {
+    Float4 w0[4], w1[4], w2[4];
+
+    SampleWeights() {
+        float t = 0.0f;
+        for (int sample = 0; sample < 4; ++sample) {
+            const float a = 1.0f - t;
+            w0[sample] = splat(a * a);
+            w1[sample] = splat((a + a) * t);
+            w2[sample] = splat(t * t);
+            t = t + 0.3f;
+        }
+    }
+};
+
+// One coordinate of the curves through 16 control values per lane, sampled in
+// order and widening the bounds sample by sample. Segment s = 1..14 runs from
+// the previous segment's end (c[0] for the first) through c[s] to the midpoint
+// of c[s] and c[s + 1]. Each segment's samples go to emit(n, lanes): lanes[k]
+// holds samples n..n+3 of lane k.
+template <typename Emit>
+Bounds sampleCoordinate(const Float4 c[16], const SampleWeights& w, Emit emit) {
+    Bounds bounds;
+    Float4 start = c[0];
+    for (int s = 1; s <= 14; ++s) {
+        const Float4 end = (c[s] + c[s + 1]) * 0.5f;
+        Float4 samples[4];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            samples[k] = (w.w0[k] * start + c[s] * w.w1[k]) + end * w.w2[k];
+            bounds.widen(samples[k]);
+        }
+        transpose(samples[0], samples[1], samples[2], samples[3]);
+        emit(4 * (s - 1), samples);
+        start = end;
+    }
+    return bounds;
+}
+
+}  // namespace
+
+bool CurveColumns::fit(int newWidth) {
+    if (newWidth == width) return false;
+    width = newWidth;
+    // The x pass of the curve rule, in all four lanes alike.
+    const float xstep = static_cast<float>(newWidth) * 0.0625f;
+    Float4 controls[16];
+    for (int j = 0; j < 16; ++j) controls[j] = splat(static_cast<float>(j) * xstep);
+    const Bounds bounds =
+        sampleCoordinate(controls, SampleWeights(), [this](int n, const Float4 lanes[4]) { store4(&x[n], lanes[0]); });
+    minX = bounds.min[0];
+    maxX = bounds.max[0];
+    const float range = maxX - minX;
+    for (int n = 0; n < kCurvePoints; ++n) {
+        u[n] = (x[n] - minX) / range;
+        X[n] = (u[n] - 0.5f) + (u[n] - 0.5f);
+    }
+    return true;
+}
+
+void sampleCurves(const float heights[][16], int count, const CurveColumns& columns, WaveLine lines[],
+                  float sampleY[][kCurvePoints]) {
+    const SampleWeights weights;
+    // Four lines at a time, line first + k in lane k; a short last group
+    // repeats its last line in the spare lanes and stores nothing of them.
+    for (int first = 0; first < count; first += 4) {
+        const int lanes = count - first < 4 ? count - first : 4;
+        Float4 controls[16];
+        for (int j = 0; j < 16; j += 4) {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) controls[j + k] = load4(heights[first + (k < lanes ? k : lanes - 1)] + j);
+            transpose(controls[j], controls[j + 1], controls[j + 2], controls[j + 3]);
+        }
+        const Bounds bounds = sampleCoordinate(controls, weights, [&](int n, const Float4 samples[4]) {
+            const Float4 x = load4(&columns.x[n]);
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                if (k == lanes) break;
+                storePairs(&lines[first + k].points[n], x, samples[k]);
+                store4(&sampleY[first + k][n], samples[k]);
+            }
+        });
+        for (int k = 0; k < lanes; ++k) {
+            WaveLine& line = lines[first + k];
+            line.lineVertexCount = kCurvePoints;
+            line.stripVertexCount = 2 * kCurvePoints;
+            line.minX = columns.minX;
+            line.maxX = columns.maxX;
+            line.minY = bounds.min[k];
+            line.maxY = bounds.max[k];
+        }
+    }
+}
+
+}  // namespace luwave::inline LUWAVE_BUILD
