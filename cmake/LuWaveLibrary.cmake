@@ -35,9 +35,11 @@ function(luwave_add_library name)
         engine/curves.cpp
         engine/gl_passes.cpp
         engine/wave_controller.cpp
-        engine/renderer_factory.cpp
+        renderers/renderer_factory.cpp
         ${renderer_sources}
         jni/egl_surface.cpp
+        jni/egl_diagnostics.cpp
+        jni/wave_type.cpp
         jni/animation.cpp)
     target_compile_definitions(${name}_core PUBLIC
         LUWAVE_BUILD=${build_tag} LUWAVE_WAVE_LINES=${wave_lines} LUWAVE_VELA=${ARG_VELA})

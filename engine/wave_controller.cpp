@@ -28,13 +28,13 @@ void LuWave::park() {
     parked.store(0);
 }
 
-void LuWave::setWaveType(int waveType) {
+void LuWave::replaceRenderer(std::unique_ptr<WaveRenderer> next) {
     std::lock_guard<std::mutex> lock(frameMutex);
     if (renderer) {
         renderer->terminate();
         renderer.reset();
     }
-    renderer = createRenderer(waveType);
+    renderer = std::move(next);
 }
 
 void LuWave::initialize() {

@@ -23,10 +23,6 @@
 
 namespace luwave::inline LUWAVE_BUILD {
 
-// The renderer variant for a wave type: 1 selects the second of the library's
-// pair, every other value the first.
-std::unique_ptr<WaveRenderer> createRenderer(int waveType);
-
 class LuWave {
 public:
     LuWave() = default;
@@ -35,8 +31,8 @@ public:
     LuWave& operator=(const LuWave&) = delete;
 
     // Terminates and frees the old renderer (GL objects go from whatever
-    // context is current), then installs a fresh, uninitialised one.
-    void setWaveType(int waveType);
+    // context is current), then installs `next`, fresh and uninitialised.
+    void replaceRenderer(std::unique_ptr<WaveRenderer> next);
 
     void initialize();
     void resize(int newWidth, int newHeight);  // records lastWidth/lastHeight first

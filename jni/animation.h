@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/wave_controller.h"
-#include "jni/frame_pacing.h"
+#include "engine/frame_pacing.h"
 
 namespace luwave::inline LUWAVE_BUILD {
 

@@ -49,37 +49,6 @@ const EGLint surfaceConfigAttribList_RGB_565[19] = {
 
 const EGLint surfaceContextAttribList[3] = {
     EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-
-void printConfig(void* display, void* config) {
-    const EGLint attributes[] = {
-        0x3020, 0x3021, 0x3022, 0x3023, 0x3024, 0x3025, 0x3026, 0x3027,
-        0x3028, 0x3029, 0x302A, 0x302B, 0x302C, 0x302D, 0x302E, 0x302F,
-        EGL_SAMPLES, EGL_SAMPLE_BUFFERS, EGL_SURFACE_TYPE, EGL_RENDERABLE_TYPE,
-        EGL_TRANSPARENT_TYPE, EGL_TRANSPARENT_BLUE_VALUE, EGL_TRANSPARENT_GREEN_VALUE,
-        EGL_TRANSPARENT_RED_VALUE, EGL_BIND_TO_TEXTURE_RGB, EGL_BIND_TO_TEXTURE_RGBA,
-        EGL_MIN_SWAP_INTERVAL, EGL_MAX_SWAP_INTERVAL};
-    for (const EGLint attribute : attributes) {
-        EGLint value = 0;
-        eglGetConfigAttrib(static_cast<EGLDisplay>(display), static_cast<EGLConfig>(config), attribute, &value);
-    }
-}
-
-void printConfigById(void* display, int id) {
-    const EGLint attributes[] = {EGL_CONFIG_ID, id, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (eglChooseConfig(static_cast<EGLDisplay>(display), attributes, &config, 1, &count) && count > 0) {
-        printConfig(display, config);
-    }
-}
-
-void printAllConfigs(void* display) {
-    EGLConfig configs[100];
-    EGLint count = 0;
-    if (!eglGetConfigs(static_cast<EGLDisplay>(display), configs, 100, &count)) return;
-    for (EGLint i = 0; i < count; ++i) printConfig(display, configs[i]);
-}
-
 }  // extern "C"
 
 namespace luwave::inline LUWAVE_BUILD {
@@ -93,12 +62,6 @@ std::atomic<EGLDisplay> gDisplay{EGL_NO_DISPLAY};
 // that the GPU would accept still take gigabytes and seconds per frame for
 // the two render targets, so they are refused like sizes over its limits.
 constexpr int64_t kMaxSurfacePixels = int64_t{1} << 25;
-
-bool makeCurrent(const LuWave& wave) {
-    return eglMakeCurrent(gDisplay.load(), wave.surface, wave.surface, wave.context) == EGL_TRUE;
-}
-
-void releaseCurrent() { eglMakeCurrent(gDisplay.load(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
 
 // Logs an EGL call that failed, with eglGetError's name for it, and returns
 // the error.
@@ -127,17 +90,6 @@ void readyRenderer(LuWave& wave) {
         logFault("the renderer's GL programs did not build; nothing is drawn until they do "
                  "(tried again at the next surfaceChanged or start)");
     }
-}
-
-// A renderer new to its context (a new renderer, or a new context after a
-// lost one): initialised, resized to the last size and repainted. Needs the
-// context current. Returns whether it is ready to draw.
-bool initializeAtLastSize(LuWave& wave) {
-    wave.needsInitialize = true;
-    readyRenderer(wave);
-    if (wave.lastWidth > 0 && wave.lastHeight > 0) wave.resize(wave.lastWidth, wave.lastHeight);
-    wave.dirty.store(1);
-    return wave.renderer->glReady();
 }
 
 // Whether the GPU can hold render targets of this size; needs a current
@@ -229,6 +181,21 @@ const char* eglErrorName(EGLint error) {
 }
 
 EGLDisplay eglDisplay() { return gDisplay.load(); }
+
+bool makeCurrent(const LuWave& wave) {
+    return eglMakeCurrent(gDisplay.load(), wave.surface, wave.surface, wave.context) == EGL_TRUE;
+}
+
+void releaseCurrent() { eglMakeCurrent(gDisplay.load(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+
+bool initializeAtLastSize(LuWave& wave) {
+    wave.needsInitialize = true;
+    readyRenderer(wave);
+    if (wave.lastWidth > 0 && wave.lastHeight > 0) wave.resize(wave.lastWidth, wave.lastHeight);
+    wave.dirty.store(1);
+    return wave.renderer->glReady();
+}
+
 
 void initializeEgl() {
     EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
@@ -340,20 +307,6 @@ bool renewSurface(LuWave& wave) {
     }
     logFault("a new window surface replaces the failed one");
     return true;
-}
-
-void switchWaveType(LuWave& wave, int waveType) {
-    whileStopped(wave, [&] {
-        const bool live = wave.context != EGL_NO_CONTEXT;
-        const bool current = makeCurrent(wave);
-        wave.setWaveType(waveType);
-        if (live && current) {
-            if (!initializeAtLastSize(wave)) wave.surfacePending = true;  // the next start builds it again
-        } else if (live) {
-            wave.needsInitialize = true;
-        }
-        releaseCurrent();
-    });
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

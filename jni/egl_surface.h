@@ -11,16 +11,12 @@
 #include "engine/wave_controller.h"
 
 extern "C" {
-// Attribute lists chosen by window format; exported for diagnostics.
+// Attribute lists chosen by window format; exported, with the queries of
+// egl_diagnostics.h, for an app's own diagnostics.
 extern const EGLint surfaceConfigAttribList_RGBA_8888[21];
 extern const EGLint surfaceConfigAttribList_RGBX_8888[19];
 extern const EGLint surfaceConfigAttribList_RGB_565[19];
 extern const EGLint surfaceContextAttribList[3];
-
-// Diagnostic queries: they read configuration attributes and report nothing.
-void printConfig(void* display, void* config);
-void printConfigById(void* display, int id);
-void printAllConfigs(void* display);
 }
 
 namespace luwave::inline LUWAVE_BUILD {
@@ -28,6 +24,16 @@ namespace luwave::inline LUWAVE_BUILD {
 void initializeEgl();
 void terminateEgl();  // safe to repeat
 EGLDisplay eglDisplay();
+
+// The controller's surface and context made current on the calling thread, or
+// nothing current.
+bool makeCurrent(const LuWave& wave);
+void releaseCurrent();
+
+// A renderer new to its context (a new renderer, or a new context after a
+// lost one): initialised, resized to the last size and repainted. Needs the
+// context current. Returns whether it is ready to draw.
+bool initializeAtLastSize(LuWave& wave);
 
 // Window format 1 (RGBA_8888) and 2 (RGBX_8888) have their own lists; anything else gets RGB_565.
 const EGLint* configAttribsForFormat(int windowFormat);
@@ -63,10 +69,5 @@ bool renewSurface(LuWave& wave);
 
 // "EGL_BAD_ALLOC" and so on, for log lines.
 const char* eglErrorName(EGLint error);
-
-// Switches the wave type; on a live context the new renderer is initialised,
-// resized to the last size and marked dirty, so it shows without a new surface.
-// A running animation is stopped for the switch and restarted afterwards.
-void switchWaveType(LuWave& wave, int waveType);
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -13,6 +13,7 @@
 #include "jni/egl_surface.h"
 #include "jni/handle_registry.h"
 #include "jni/native_window.h"
+#include "jni/wave_type.h"
 
 namespace luwave::inline LUWAVE_BUILD {
 namespace {
@@ -110,7 +111,7 @@ void create(JNIEnv* env, jobject object, jint type) {
             replaced = bridge().controllers.remove(oldHandle);
         }
         auto controller = std::make_shared<Controller>(env, object);
-        controller->wave.setWaveType(type);
+        installRenderer(controller->wave, type);
         env->SetIntField(object, bridge().pointerField, bridge().controllers.add(std::move(controller)));
     }
     if (replaced) shutDown(*replaced);  // stop and release it rather than leak it

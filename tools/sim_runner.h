@@ -11,8 +11,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/wave_controller.h"
-#include "jni/frame_pacing.h"
+#include "engine/frame_pacing.h"
+#include "renderers/renderer_factory.h"
 #include "tools/sim_plan.h"
 
 namespace luwave::inline LUWAVE_BUILD {

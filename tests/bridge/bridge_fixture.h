@@ -10,7 +10,8 @@
 
 #include "jni/animation.h"
 #include "jni/egl_surface.h"
-#include "tests/support/x11_window.h"
+#include "jni/wave_type.h"
+#include "host/support/egl_window.h"
 
 namespace luwave::testing {
 
@@ -23,7 +24,7 @@ protected:
         ASSERT_TRUE(window.ok()) << "no X display";
         initializeEgl();
         ASSERT_NE(eglDisplay(), EGL_NO_DISPLAY);
-        wave.setWaveType(0);
+        installRenderer(wave, 0);
     }
 
     void TearDown() override { surfaceDestroyed(wave); }
@@ -57,7 +58,7 @@ protected:
     // before a test checks that the picture is unchanged.
     static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
 
-    X11Window window{kWidth, kHeight};
+    host::EglWindow window{kWidth, kHeight};
     LuWave wave;
 };
 

@@ -8,10 +8,16 @@
 
 #include "renderers/classic/wave_renderer_classic.h"
 #include "tests/classic/classic_model.h"
-#include "tests/support/gl_context.h"
+#include "host/support/gl_context.h"
 
 namespace luwave::testing {
 namespace {
+
+using host::channelDistance;
+using host::GlContext;
+using host::readPixel;
+using host::readTexturePixel;
+using host::Rgba;
 
 Rgba grey(float level) {
     const int v = int(std::lround(level * 255.0f));

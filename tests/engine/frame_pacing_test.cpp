@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "jni/frame_pacing.h"
+#include "engine/frame_pacing.h"
 #include "jni/timer_slack.h"
 
 namespace luwave {

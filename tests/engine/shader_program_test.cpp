@@ -3,7 +3,7 @@
 
 #include "engine/shader_program.h"
 #include "engine/shaders.h"
-#include "tests/support/gl_context.h"
+#include "host/support/gl_context.h"
 
 namespace luwave {
 namespace {
@@ -24,7 +24,7 @@ constexpr const char kUnmatchedVaryingFragment[] =
 class ShaderProgramTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(context.ok()) << "no EGL/GLES2 context (is an X display set?)"; }
-    testing::GlContext context{16, 16};
+    host::GlContext context{16, 16};
     GLuint vertexShader = 777;    // sentinels: show which fields createProgram wrote
     GLuint fragmentShader = 888;
 };

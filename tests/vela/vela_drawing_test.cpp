@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "renderers/vela/wave_renderer_vela.h"
-#include "tests/support/gl_context.h"
+#include "host/support/gl_context.h"
 
 namespace luwave {
 namespace {
 
-using testing::GlContext;
-using testing::Rgba;
+using host::GlContext;
+using host::Rgba;
 using Matrix = std::array<float, 16>;
 
 constexpr float kFrame = 0.041666668f;

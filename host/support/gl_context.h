@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace luwave::testing {
+namespace luwave::host {
 
 class GlContext {
 public:
@@ -47,4 +47,4 @@ Rgba readTexturePixel(GLuint texture, int x, int y);
 // Sum of |a - b| over the four channels.
 int channelDistance(const Rgba& a, const Rgba& b);
 
-}  // namespace luwave::testing
+}  // namespace luwave::host

@@ -1,8 +1,8 @@
-#include "tests/support/gl_context.h"
+#include "host/support/gl_context.h"
 
 #include <cstdlib>
 
-namespace luwave::testing {
+namespace luwave::host {
 
 GlContext::GlContext(int width, int height) : width_(width), height_(height) {
     display_ = eglGetDisplay(EGL_DEFAULT_DISPLAY);
@@ -57,4 +57,4 @@ int channelDistance(const Rgba& a, const Rgba& b) {
     return sum;
 }
 
-}  // namespace luwave::testing
+}  // namespace luwave::host

@@ -1,7 +1,7 @@
 // A measurement shim, not a mock: every eglSwapBuffers of the binary (the
 // animation thread's included) still reaches libEGL. It must be compiled into
 // the executable itself so that the linker binds our code's calls here.
-#include "tools/bench/swap_clock.h"
+#include "bench/swap_clock.h"
 
 #include <EGL/egl.h>
 #include <dlfcn.h>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "jni/frame_pacing.h"
+#include "engine/frame_pacing.h"
 
 namespace luwave::bench {
 

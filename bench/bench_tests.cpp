@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "tools/bench/bench_options.h"
-#include "tools/bench/frame_floor.h"
-#include "tools/bench/pacing_stats.h"
-#include "tools/bench/sine_capture.h"
+#include "bench/bench_options.h"
+#include "bench/frame_floor.h"
+#include "bench/pacing_stats.h"
+#include "bench/sine_capture.h"
 
 namespace luwave::bench {
 namespace {

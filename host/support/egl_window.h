@@ -1,5 +1,5 @@
-// A mapped X11 window for tests that need a real EGL window surface, and a
-// way to read back what reached it.
+// A mapped X11 window for tests and benchmarks that need a real EGL window
+// surface, and a way to read back what reached it.
 #pragma once
 
 #include <EGL/egl.h>
@@ -8,12 +8,12 @@
 
 #include "host/x11_host_window.h"
 
-namespace luwave::testing {
+namespace luwave::host {
 
-class X11Window {
+class EglWindow {
 public:
     // x/y keep the windows of one test apart.
-    X11Window(int width, int height, int x = 0, int y = 0) : window_(x, y, width, height) {}
+    EglWindow(int width, int height, int x = 0, int y = 0) : window_(x, y, width, height) {}
 
     bool ok() const { return window_.ok(); }
     EGLNativeWindowType handle() const { return static_cast<EGLNativeWindowType>(window_.id()); }
@@ -28,7 +28,7 @@ public:
     }
 
 private:
-    host::X11HostWindow window_;
+    X11HostWindow window_;
 };
 
-}  // namespace luwave::testing
+}  // namespace luwave::host

@@ -5,7 +5,7 @@
 // Deallocation is not replaced: every replacement hands out memory from glibc's
 // own allocator (__libc_malloc and friends), which the library's free() and
 // every form of operator delete give back correctly.
-#include "tools/bench/allocation_counter.h"
+#include "bench/allocation_counter.h"
 
 #include <link.h>
 

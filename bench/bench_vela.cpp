@@ -1,5 +1,5 @@
 // luwave-bench-vela: the bench runner of libvelawave_jni's build.
-#include "tools/bench/build_runner.h"
+#include "bench/build_runner.h"
 
 static_assert(luwave::kVelaLibrary, "bench_vela.cpp must be compiled against velawave_jni_core");
 

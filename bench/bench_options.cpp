@@ -1,4 +1,4 @@
-#include "tools/bench/bench_options.h"
+#include "bench/bench_options.h"
 
 #include <cstdio>
 #include <cstdlib>

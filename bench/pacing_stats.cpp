@@ -1,4 +1,4 @@
-#include "tools/bench/pacing_stats.h"
+#include "bench/pacing_stats.h"
 
 #include <algorithm>
 #include <cmath>

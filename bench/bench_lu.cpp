@@ -1,5 +1,5 @@
 // luwave-bench-lu: the bench runner of libluwave_jni's build.
-#include "tools/bench/build_runner.h"
+#include "bench/build_runner.h"
 
 static_assert(!luwave::kVelaLibrary, "bench_lu.cpp must be compiled against luwave_jni_core");
 

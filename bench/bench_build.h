@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/bench/swap_clock.h"
+#include "bench/swap_clock.h"
 
 namespace luwave::bench {
 

@@ -1,4 +1,4 @@
-#include "tools/bench/baselines.h"
+#include "bench/baselines.h"
 
 #include <GLES2/gl2.h>
 

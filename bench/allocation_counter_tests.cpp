@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/bench/allocation_counter.h"
+#include "bench/allocation_counter.h"
 
 namespace luwave::bench {
 namespace {

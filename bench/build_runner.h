@@ -12,17 +12,19 @@
 #include <thread>
 #include <vector>
 
+#include "bench/allocation_counter.h"
+#include "bench/baselines.h"
+#include "bench/bench_build.h"
+#include "bench/frame_floor.h"
+#include "bench/sine_capture.h"
+#include "bench/swap_clock.h"
+#include "engine/frame_pacing.h"
 #include "engine/wave_controller.h"
+#include "host/support/egl_window.h"
 #include "jni/animation.h"
 #include "jni/egl_surface.h"
-#include "jni/frame_pacing.h"
-#include "tests/support/x11_window.h"
-#include "tools/bench/allocation_counter.h"
-#include "tools/bench/baselines.h"
-#include "tools/bench/bench_build.h"
-#include "tools/bench/frame_floor.h"
-#include "tools/bench/sine_capture.h"
-#include "tools/bench/swap_clock.h"
+#include "jni/wave_type.h"
+#include "renderers/renderer_factory.h"
 
 namespace luwave::inline LUWAVE_BUILD {
 
@@ -101,7 +103,7 @@ public:
     WindowScene(int waveType, int width, int height) : window_(width, height) {
         initializeEgl();  // a no-op once the display is up
         if (!window_.ok()) return;
-        wave_.setWaveType(waveType);
+        installRenderer(wave_, waveType);
         surfaceChanged(wave_, 1, window_.handle(), width, height);
         ok_ = wave_.surface != EGL_NO_SURFACE && wave_.context != EGL_NO_CONTEXT &&
               eglMakeCurrent(eglDisplay(), wave_.surface, wave_.surface, wave_.context);
@@ -118,7 +120,7 @@ public:
     void swap() { eglSwapBuffers(eglDisplay(), wave_.surface); }
 
 private:
-    testing::X11Window window_;  // declared first: it outlives the surface
+    host::EglWindow window_;  // declared first: it outlives the surface
     LuWave wave_;
     bool ok_ = false;
 };
@@ -205,10 +207,10 @@ inline double processCpuSeconds() {
 // last client leaves resets and refuses the next run's window for a moment.
 inline bench::PacingRun runAnimation(int waveType, int width, int height, double seconds) {
     initializeEgl();  // a no-op once the display is up
-    testing::X11Window window(width, height);
+    host::EglWindow window(width, height);
     if (!window.ok()) throw std::runtime_error("no X display for the animation window");
     LuWave wave;
-    wave.setWaveType(waveType);
+    installRenderer(wave, waveType);
     surfaceChanged(wave, 1, window.handle(), width, height);
     if (wave.surface == EGL_NO_SURFACE || wave.context == EGL_NO_CONTEXT) {
         surfaceDestroyed(wave);

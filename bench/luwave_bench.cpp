@@ -29,13 +29,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/gl_context.h"
-#include "tools/bench/allocation_counter.h"
-#include "tools/bench/baselines.h"
-#include "tools/bench/bench_build.h"
-#include "tools/bench/bench_options.h"
-#include "tools/bench/frame_floor.h"
-#include "tools/bench/pacing_stats.h"
+#include "bench/allocation_counter.h"
+#include "bench/baselines.h"
+#include "bench/bench_build.h"
+#include "bench/bench_options.h"
+#include "bench/frame_floor.h"
+#include "bench/pacing_stats.h"
+#include "host/support/gl_context.h"
 
 namespace luwave::bench {
 
@@ -167,7 +167,7 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
         ->MeasureProcessCPUTime()
         ->UseRealTime();
 
-    testing::GlContext screen(kScreenWidth, kScreenHeight);
+    host::GlContext screen(kScreenWidth, kScreenHeight);
     if (!screen.ok()) {
         std::fprintf(stderr, "luwave-bench: no GLES2 context (is there an X display?)\n");
         return false;
@@ -281,7 +281,7 @@ bool countAllocations(const BuildRunner& build) {
         std::fprintf(stderr, "luwave-bench: the allocation counter does not see our allocations\n");
         return false;
     }
-    testing::GlContext surface(kAllocationWidth, kAllocationHeight);
+    host::GlContext surface(kAllocationWidth, kAllocationHeight);
     if (!surface.ok()) {
         std::fprintf(stderr, "luwave-bench: no GLES2 context (is there an X display?)\n");
         return false;

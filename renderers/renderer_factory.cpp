@@ -1,6 +1,4 @@
-// The wave-type factory: the one place where the two libraries differ in which
-// renderers they offer.
-#include "engine/wave_controller.h"
+#include "renderers/renderer_factory.h"
 
 #if LUWAVE_VELA
 #include "renderers/vela/wave_renderer_vela.h"

@@ -1,4 +1,4 @@
-#include "tools/bench/sine_capture.h"
+#include "bench/sine_capture.h"
 
 extern "C" double __real_sin(double x);  // the C library's, as --wrap=sin names it
 

@@ -1,4 +1,4 @@
-#include "tools/bench/frame_floor.h"
+#include "bench/frame_floor.h"
 
 #include <algorithm>
 #include <cmath>

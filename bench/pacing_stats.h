@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "tools/bench/swap_clock.h"
+#include "bench/swap_clock.h"
 
 namespace luwave::bench {
 
