@@ -50,7 +50,8 @@ struct CurveColumns {
 };
 
 // Heights of the 16 control points of `count` curves from their displacements
-// d: y = sum over the eleven cosines c, in table order, of
+// d: y = sum over the eleven cosines c of cosTable, in its order (-9 degrees
+// first, 100 last), of
 // ((c * 90 + d) - 90) * k + (1 - c) * (c * d), then scaled by 1/16, where
 // k = weight[j] * c for point j (Original weighs each angle's term by j * 0.5)
 // or, without weights, k = c.

@@ -20,9 +20,10 @@ public:
     WaveRenderer(const WaveRenderer&) = delete;
     WaveRenderer& operator=(const WaveRenderer&) = delete;
 
-    // The nine operations the controller drives, in their table order.
-    // resize, terminate and the two ripple operations are the same in every
-    // variant, so the base implements them.
+    // The nine operations the controller drives. resize, terminate and the two
+    // ripple operations are the same in every variant, so the base implements
+    // them; they stay virtual so that every operation goes through one table
+    // and a variant could still specialise one.
     virtual void initialize() = 0;                 // needs a current context
     virtual void resize(int width, int height);   // size, then both render targets
     virtual void terminate();                      // deletes GL objects

@@ -92,6 +92,8 @@ void startAnimation(LuWave& wave) {
     parameter.sched_priority = sched_get_priority_min(SCHED_OTHER);
     pthread_attr_setschedparam(&attributes, &parameter);
 
+    // The two libraries set the flags in opposite orders. Both happen before
+    // the thread exists, so no reader can tell; kept as each library does it.
     if constexpr (kVelaLibrary) {
         wave.running.store(1);
         wave.dirty.store(1);
