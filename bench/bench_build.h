@@ -32,7 +32,8 @@ struct PacingRun {
 struct RendererBench {
     const char* name;    // figure suffix: original, classic, vela, velawp
     int waveType;        // argument of the build's createRenderer()
-    int sinesPerUpdate;  // sines one update() needs, counted from its written steps
+    int sinesPerUpdate;  // sines one update() needs with a call for every sine value,
+                         // counted from its arithmetic
     int lines;           // wave lines render() draws
     // Full-screen textured quads render() draws after its clear at 1080x1920
     // (the background copy, and Vela's mask).

@@ -4,7 +4,8 @@
 static_assert(!luwave::kVelaLibrary, "bench_lu.cpp must be compiled against luwave_jni_core");
 
 const luwave::bench::BuildRunner& luwave::bench::benchedBuild() {
-    // sin calls per update, from the written steps:
+    // sin calls per update when every sine value takes a call of its own (none
+    // shared or skipped), counted from the update's arithmetic:
     // Original: 1 time factor + 6 modulator values (3 per line, 2 lines)
     //   + 1 breathing factor + 16 points x 7 (shape at u: 2, line 0, common;
     //   shape at u + 0.05: 2, line 1) = 120.

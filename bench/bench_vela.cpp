@@ -4,9 +4,10 @@
 static_assert(luwave::kVelaLibrary, "bench_vela.cpp must be compiled against velawave_jni_core");
 
 const luwave::bench::BuildRunner& luwave::bench::benchedBuild() {
-    // sin calls per update, from the written steps (both variants share the
-    // simulation): 1 time factor + 24 modulator values (3 per line, 8 lines)
-    // + 8 lines x 16 heights = 153. The intensity oscillator is only advanced.
+    // sin calls per update when every sine value takes a call of its own (none
+    // shared or skipped), counted from the update's arithmetic (both variants
+    // share the simulation): 1 time factor + 24 modulator values (3 per line,
+    // 8 lines) + 8 lines x 16 heights = 153. The intensity oscillator is only advanced.
     // Vela masks its waves with a second full-screen quad; VelaWp only in
     // landscape, and the frames are portrait.
     static const BuildRunner runner =

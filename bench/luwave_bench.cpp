@@ -3,8 +3,9 @@
 // under Xvfb). Prints one figure a line on stdout as "bench NAME VALUE UNIT";
 // Google Benchmark's own table and any error go to stderr.
 //
-//   1. update() in ns beside the double sin calls its written steps need, on
-//      the arguments it really passes (captured from a run of it), and beside
+//   1. update() in ns beside the double sin calls its arithmetic needs with a
+//      call for every sine value, on the arguments it really passes (captured
+//      from a run of it), and beside
 //      the earlier synthetic arguments (each the fastest of 15 runs,
 //      interleaved at random with the other benchmarks); and the ratio of
 //      update() to that baseline timed back to back in pairs, the median of
@@ -129,9 +130,10 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
     for (int k = 0; k < 2; ++k) {
         const RendererBench& r = build.renderers[k];
         const std::string name = r.name;
-        // The sine baseline takes as many calls as the written steps need, on
-        // the arguments update() passes; where update() needs fewer calls
-        // (values shared or known), that is its gain.
+        // The sine baseline takes as many calls as the update's arithmetic
+        // needs with a call for every sine value, on the arguments update()
+        // passes; where update() needs fewer calls (values shared or known),
+        // that is its gain.
         const std::vector<double> arguments = build.captureUpdateSines(r.waveType, kCaptureFrames);
         sinCalls[k] = static_cast<int>(arguments.size() / kCaptureFrames);
         benchmark::RegisterBenchmark(("update/" + name).c_str(), build.timeUpdate, r.waveType)
