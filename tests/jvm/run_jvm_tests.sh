@@ -5,10 +5,26 @@
 # status is the result.
 set -u -o pipefail
 
+# LUWAVE_JVM_TEST=Class or Class#method runs just that test class or method
+# instead of every class in the jar.
+args=("$@")
+if [[ -n ${LUWAVE_JVM_TEST:-} ]]; then
+    selector=(--select-class "com.brackenfield.android.luwave.$LUWAVE_JVM_TEST")
+    if [[ $LUWAVE_JVM_TEST == *"#"* ]]; then
+        selector=(--select-method "com.brackenfield.android.luwave.$LUWAVE_JVM_TEST")
+    fi
+    for i in "${!args[@]}"; do
+        if [[ ${args[$i]} == --scan-class-path ]]; then
+            args=("${args[@]:0:i}" "${selector[@]}" "${args[@]:i+2}")
+            break
+        fi
+    done
+fi
+
 log=$(mktemp) || exit 1
 trap 'rm -f "$log"' EXIT
 
-"$@" 2>&1 | tee "$log"
+"${args[@]}" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 
 if grep -q WARNING "$log"; then
