@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks luwave-sim's command-line contract: exit status 2 and a one-line error
 # naming the argument for bad input, the record format, frame selection, and
-# when events take effect. Usage: luwave_sim_test.sh path/to/luwave-sim
+# when events take effect. Usage: luwave_sim_test.sh [emulator] path/to/luwave-sim
+# (a cross build's binary runs through its emulator, such as qemu-aarch64).
 set -u
 
-binary=$1
+binary=("$@")
 . "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # Runs luwave-sim. Its own exit statuses are 0 and 2; any other (a crash, or a
@@ -12,7 +13,7 @@ binary=$1
 # is written down in a file: many runs below sit in pipelines or command
 # substitutions, whose subshells would lose a count.
 sim() {
-    "$binary" "$@"
+    "${binary[@]}" "$@"
     local status=$?
     if [[ $status -ne 0 && $status -ne 2 ]]; then
         echo "FAIL: [$*] exit status $status" >>"$scratch/crashes"
