@@ -19,7 +19,9 @@ std::string indexed(const char* name, int i) { return std::string(name) + "[" + 
     BitReport report;
     report.oscillator("commonOscillator", renderer.commonOscillator, model.common);
     report.oscillator("timeOscillator", renderer.timeOscillator, model.time);
-    for (int k = 0; k < 2; ++k) report.oscillator(indexed("lineOscillators", k), renderer.lineOscillators[k], model.line[k]);
+    for (int k = 0; k < 2; ++k) {
+        report.oscillator(indexed("lineOscillators", k), renderer.lineOscillators[k], model.line[k]);
+    }
     report.floats("amplitudeTargets", renderer.amplitudeTargets, model.amplitudeTarget, 2);
     report.floats("amplitudeRests", renderer.amplitudeRests, model.amplitudeRest, 2);
     report.floats("speedTargets", renderer.speedTargets, model.speedTarget, 2);

@@ -36,7 +36,9 @@ protected:
 
     BaseRenderer() { r->loadParameters(); }
 
-    Levels targets() const { return {r->amplitudeTargets[0], r->speedTargets[0], r->amplitudeTargets[1], r->speedTargets[1]}; }
+    Levels targets() const {
+        return {r->amplitudeTargets[0], r->speedTargets[0], r->amplitudeTargets[1], r->speedTargets[1]};
+    }
     Levels rests() const { return {r->amplitudeRests[0], r->speedRests[0], r->amplitudeRests[1], r->speedRests[1]}; }
     Levels lineLevels() const {
         return {r->lineOscillators[0].amplitude, r->lineOscillators[0].speed, r->lineOscillators[1].amplitude,
@@ -127,7 +129,8 @@ TYPED_TEST_P(BaseRenderer, SetSizeRecordsTheSizeAndTakesThreeQuartersInPortrait)
     const struct {
         int width, height;
         float aspect;
-    } cases[] = {{480, 800, 0.75f}, {800, 480, 1.0f}, {600, 600, 1.0f}, {127, 128, 0.75f}, {-1, 0, 0.75f}, {0, 0, 1.0f}};
+    } cases[] = {{480, 800, 0.75f}, {800, 480, 1.0f}, {600, 600, 1.0f},
+                 {127, 128, 0.75f}, {-1, 0, 0.75f},   {0, 0, 1.0f}};
     for (const auto& c : cases) {
         this->r->setSize(c.width, c.height);
         EXPECT_EQ(this->r->width, c.width);
@@ -188,6 +191,7 @@ TYPED_TEST_P(BaseRenderer, RippleIntensitySetsRestsAndTargetsAndZeroRestoresTheC
     // Each case starts from rests 15, 1.5, 15, 1 (intensity 0.5) and targets
     // 7.5, 0.75, 7.5, 0.5 (a mode 1 ripple of 0.25).
     const Levels quarter = {7.5f, 0.75f, 7.5f, 0.5f};
+    const Levels inexact = {0.3f * 30.0f, 0.3f * 3.0f, 0.3f * 30.0f, 0.3f + 0.3f};
     const Case cases[] = {
         {0.0f, {5, 1, 11, 1}, quarter},   // the calm rests back, the targets left to relax
         {-0.0f, {5, 1, 11, 1}, quarter},  // -0 == 0
@@ -196,7 +200,7 @@ TYPED_TEST_P(BaseRenderer, RippleIntensitySetsRestsAndTargetsAndZeroRestoresTheC
         {2.0f, {60, 6, 60, 4}, {60, 6, 60, 4}},
         {-0.5f, {-15, -1.5f, -15, -1}, {-15, -1.5f, -15, -1}},  // taken as given
         {-1.0f, {-30, -3, -30, -2}, {-30, -3, -30, -2}},
-        {0.3f, {0.3f * 30.0f, 0.3f * 3.0f, 0.3f * 30.0f, 0.3f + 0.3f}, {0.3f * 30.0f, 0.3f * 3.0f, 0.3f * 30.0f, 0.3f + 0.3f}},
+        {0.3f, inexact, inexact},
     };
     TypeParam& r = *this->r;
     for (const Case& c : cases) {
@@ -303,8 +307,9 @@ TYPED_TEST_P(BaseRenderer, APhaseThatReachesSevenWrapsBackByOneTurn) {
 TYPED_TEST_P(BaseRenderer, EveryPhaseStaysWithinTwoPiAlsoAfterHugeSteps) {
     TypeParam& r = *this->r;
     r.setSize(800, 480);
+    const std::vector<const Oscillator*> oscillators = this->oscillators(r);
     const auto outside = [&] {
-        for (const Oscillator* o : this->oscillators(r)) {
+        for (const Oscillator* o : oscillators) {
             if (!(std::fabs(double(o->phase)) <= kTwoPi)) return true;
         }
         return false;
