@@ -38,17 +38,37 @@ Rgba readPixel(int x, int y) {
     return {pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 
-Rgba readTexturePixel(GLuint texture, int x, int y) {
+namespace {
+
+// read() with the texture attached to a temporary framebuffer.
+template <typename Read>
+auto readThroughFramebuffer(GLuint texture, Read read) {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    const Rgba pixel = readPixel(x, y);
+    auto pixels = read();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glDeleteFramebuffers(1, &framebuffer);
-    return pixel;
+    return pixels;
+}
+
+}  // namespace
+
+Rgba readTexturePixel(GLuint texture, int x, int y) {
+    return readThroughFramebuffer(texture, [&] { return readPixel(x, y); });
+}
+
+Image readImage(int width, int height) {
+    Image image{width, height, std::vector<unsigned char>(4u * width * height)};
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    return image;
+}
+
+Image readTexture(GLuint texture, int width, int height) {
+    return readThroughFramebuffer(texture, [&] { return readImage(width, height); });
 }
 
 int channelDistance(const Rgba& a, const Rgba& b) {

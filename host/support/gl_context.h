@@ -44,6 +44,19 @@ Rgba readPixel(int x, int y);
 // previous framebuffer binding is restored.
 Rgba readTexturePixel(GLuint texture, int x, int y);
 
+// A block of RGBA bytes, rows from the bottom as in GL.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    int at(int x, int y, int channel) const { return rgba[4 * (y * width + x) + channel]; }
+    bool operator==(const Image&) const = default;
+};
+
+// The lower-left width x height pixels of the bound framebuffer, or of a
+// texture (read like readTexturePixel).
+Image readImage(int width, int height);
+Image readTexture(GLuint texture, int width, int height);
+
 // Sum of |a - b| over the four channels.
 int channelDistance(const Rgba& a, const Rgba& b);
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "renderers/classic/wave_renderer_classic.h"
-#include "tests/classic/classic_model.h"
 #include "host/support/gl_context.h"
+#include "renderers/classic/wave_renderer_classic.h"
+#include "tests/support/reference_kit.h"
 
 namespace luwave::testing {
 namespace {
@@ -111,10 +111,8 @@ TEST_F(ClassicGl, EveryResizeReplacesBothTextures) {
 TEST_F(ClassicGl, AllWhiteColoursGiveAWhiteFrame) {
     // The constructed colours are all 1.0.
     drawFrame();
-    std::vector<unsigned char> pixels(4 * kWidth * kHeight);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     int notWhite = 0;
-    for (const unsigned char channel : pixels) notWhite += channel != 255;
+    for (const unsigned char channel : host::readImage(kWidth, kHeight).rgba) notWhite += channel != 255;
     EXPECT_EQ(notWhite, 0);
     for (const GLuint texture : {renderer->gl.backgroundProgram.texture, renderer->gl.overlayProgram.texture}) {
         EXPECT_EQ(readTexturePixel(texture, kWidth / 2, kHeight / 2), grey(1.0f));

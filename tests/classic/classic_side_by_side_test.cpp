@@ -4,10 +4,7 @@
 // offsets, a zero step and steps large enough to wrap phases.
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "renderers/classic/wave_renderer_classic.h"
@@ -16,87 +13,29 @@
 namespace luwave::testing {
 namespace {
 
-// Collects bit-level mismatches and reports the first few with their names.
-class BitComparison {
-public:
-    void same(const std::string& what, float expected, float actual) {
-        if (std::bit_cast<std::uint32_t>(expected) == std::bit_cast<std::uint32_t>(actual)) return;
-        note(what, expected, actual);
-    }
-    void same(const std::string& what, int expected, int actual) {
-        if (expected != actual) note(what, float(expected), float(actual));
-    }
-    void same(const std::string& what, const ModelPoint& expected, const Point& actual) {
-        same(what + ".x", expected.x, actual.x);
-        same(what + ".y", expected.y, actual.y);
-    }
-    void same(const std::string& what, const ModelOscillator& expected, const Oscillator& actual) {
-        same(what + ".base", expected.base, actual.base);
-        same(what + ".amplitude", expected.amplitude, actual.amplitude);
-        same(what + ".speed", expected.speed, actual.speed);
-        same(what + ".wavenumber", expected.wavenumber, actual.wavenumber);
-        same(what + ".phase", expected.phase, actual.phase);
-    }
-
-    ::testing::AssertionResult result() const {
-        if (mismatches_ == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << mismatches_ << " values differ, first:\n" << first_.str();
-    }
-
-private:
-    void note(const std::string& what, float expected, float actual) {
-        if (mismatches_++ < 8) {
-            first_.precision(9);
-            first_ << "  " << what << ": model " << expected << ", renderer " << actual << "\n";
-        }
-    }
-    int mismatches_ = 0;
-    std::ostringstream first_;
-};
-
 std::string indexed(const char* name, int i) { return std::string(name) + "[" + std::to_string(i) + "]"; }
 
 ::testing::AssertionResult sameState(const ClassicModel& model, const WaveRendererClassic& renderer) {
-    BitComparison cmp;
+    BitReport report;
+    report.oscillator("commonOscillator", renderer.commonOscillator, model.common);
+    report.oscillator("timeOscillator", renderer.timeOscillator, model.time);
     for (int k = 0; k < 2; ++k) {
-        cmp.same(indexed("lineOscillators", k), model.line[k], renderer.lineOscillators[k]);
-        cmp.same(indexed("amplitudeTargets", k), model.amplitudeTarget[k], renderer.amplitudeTargets[k]);
-        cmp.same(indexed("amplitudeRests", k), model.amplitudeRest[k], renderer.amplitudeRests[k]);
-        cmp.same(indexed("speedTargets", k), model.speedTarget[k], renderer.speedTargets[k]);
-        cmp.same(indexed("speedRests", k), model.speedRest[k], renderer.speedRests[k]);
+        report.oscillator(indexed("lineOscillators", k), renderer.lineOscillators[k], model.line[k]);
     }
-    cmp.same("commonOscillator", model.common, renderer.commonOscillator);
-    cmp.same("timeOscillator", model.time, renderer.timeOscillator);
-    cmp.same("aspect", model.aspect, renderer.aspect);
-    for (int m = 0; m < 11; ++m) cmp.same(indexed("cosTable", m), model.cosTable[m], renderer.cosTable[m]);
+    report.floats("amplitudeTargets", renderer.amplitudeTargets, model.amplitudeTarget, 2);
+    report.floats("amplitudeRests", renderer.amplitudeRests, model.amplitudeRest, 2);
+    report.floats("speedTargets", renderer.speedTargets, model.speedTarget, 2);
+    report.floats("speedRests", renderer.speedRests, model.speedRest, 2);
+    report.floats("aspect", &renderer.aspect, &model.aspect, 1);
+    report.floats("cosTable", renderer.cosTable, model.angles.cosines, 11);
     for (int L = 0; L < 4; ++L) {
-        cmp.same(indexed("waveOscillators", L), model.wave[L], renderer.waveOscillators[L]);
-        cmp.same(indexed("amplitudeModulators", L), model.amplitudeMod[L], renderer.amplitudeModulators[L]);
-        cmp.same(indexed("speedModulators", L), model.speedMod[L], renderer.speedModulators[L]);
-        cmp.same(indexed("wavenumberModulators", L), model.wavenumberMod[L], renderer.wavenumberModulators[L]);
-
-        const ModelLine& want = model.lines[L];
-        const WaveLine& got = renderer.waveLines[L];
-        const std::string line = indexed("waveLines", L) + ".";
-        cmp.same(line + "minX", want.minX, got.minX);
-        cmp.same(line + "maxX", want.maxX, got.maxX);
-        cmp.same(line + "minY", want.minY, got.minY);
-        cmp.same(line + "maxY", want.maxY, got.maxY);
-        cmp.same(line + "lineVertexCount", want.lineVertexCount, got.lineVertexCount);
-        cmp.same(line + "stripVertexCount", want.stripVertexCount, got.stripVertexCount);
-        for (int i = 0; i < 56; ++i) {
-            cmp.same(line + indexed("points", i), want.points[i], got.points[i]);
-            cmp.same(line + indexed("linePositions", i), want.linePositions[i], got.linePositions[i]);
-            cmp.same(line + indexed("lineTexCoords", i), want.lineTexCoords[i], got.lineTexCoords[i]);
-            cmp.same(line + indexed("lineValues", i), want.lineValues[i], got.lineValues[i]);
-        }
-        for (int i = 0; i < 112; ++i) {
-            cmp.same(line + indexed("stripPositions", i), want.stripPositions[i], got.stripPositions[i]);
-            cmp.same(line + indexed("stripTexCoords", i), want.stripTexCoords[i], got.stripTexCoords[i]);
-            cmp.same(line + indexed("stripValues", i), want.stripValues[i], got.stripValues[i]);
-        }
+        report.oscillator(indexed("waveOscillators", L), renderer.waveOscillators[L], model.wave[L]);
+        report.oscillator(indexed("amplitudeModulators", L), renderer.amplitudeModulators[L], model.amplitudeMod[L]);
+        report.oscillator(indexed("speedModulators", L), renderer.speedModulators[L], model.speedMod[L]);
+        report.oscillator(indexed("wavenumberModulators", L), renderer.wavenumberModulators[L], model.wavenumberMod[L]);
+        report.line(indexed("waveLines", L), renderer.waveLines[L], model.lines[L]);
     }
-    return cmp.result();
+    return report.result();
 }
 
 // What happens before the update of a given frame.

@@ -4,91 +4,20 @@
 // NaNs, infinities, values past the +-9999 starting bounds, partial groups).
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "engine/wave_renderer.h"
+#include "engine/curves.h"
+#include "tests/support/reference_kit.h"
 
-namespace luwave {
+namespace luwave::testing {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-
-std::string describe(float v) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.9g (0x%08x)", v, std::bit_cast<uint32_t>(v));
-    return text;
-}
-
-// ---- The rules, one scalar statement at a time.
-
-void modelControlHeights(const float cosines[11], const float d[16], float heights[16],
-                         const float* weight = nullptr) {
-    for (int j = 0; j < 16; ++j) {
-        float y = 0.0f;
-        for (int m = 0; m < 11; ++m) {
-            const float c = cosines[m];
-            const float k = weight == nullptr ? c : weight[j] * c;
-            y = y + (((c * 90.0f + d[j]) - 90.0f) * k + (1.0f - c) * (c * d[j]));
-        }
-        heights[j] = y * 0.0625f;
-    }
-}
-
-struct ModelCurve {
-    float x[56], y[56];
-    float minX, maxX, minY, maxY;
-};
-
-void widen(float v, float& low, float& high) {
-    if (v < low) {
-        low = v;
-    } else if (v > high) {
-        high = v;
-    }
-}
-
-ModelCurve modelCurve(const float heights[16], float xstep) {
-    float px[16], py[16];
-    for (int j = 0; j < 16; ++j) {
-        px[j] = static_cast<float>(j) * xstep;
-        py[j] = heights[j];
-    }
-    ModelCurve curve{};
-    curve.minX = 9999.0f;
-    curve.maxX = -9999.0f;
-    curve.minY = 9999.0f;
-    curve.maxY = -9999.0f;
-    int n = 0;
-    float ax = px[0], ay = py[0];
-    for (int s = 1; s <= 14; ++s) {
-        const float mx = (px[s] + px[s + 1]) * 0.5f;
-        const float my = (py[s] + py[s + 1]) * 0.5f;
-        float t = 0.0f;
-        for (int k = 0; k < 4; ++k) {
-            const float a = 1.0f - t;
-            const float x = (a * a * ax + px[s] * ((a + a) * t)) + mx * (t * t);
-            const float y = (a * a * ay + py[s] * ((a + a) * t)) + my * (t * t);
-            widen(x, curve.minX, curve.maxX);
-            widen(y, curve.minY, curve.maxY);
-            curve.x[n] = x;
-            curve.y[n] = y;
-            ++n;
-            t = t + 0.3f;
-        }
-        ax = mx;
-        ay = my;
-    }
-    return curve;
-}
 
 // ---- Height rows that stress the bounds rule.
 
@@ -135,12 +64,6 @@ std::vector<Row> awkwardRows() {
     return rows;
 }
 
-float modelCosines(int m) {
-    const float degrees[11] = {-9.0f, 0.0f, 9.0f, 16.0f, 25.0f, 36.0f, 49.0f, 64.0f, 80.0f, 90.0f, 100.0f};
-    const float radians = static_cast<float>(static_cast<double>(degrees[m]) * 3.141592653589793 / 180.0);
-    return static_cast<float>(std::cos(static_cast<double>(radians)));
-}
-
 TEST(ControlHeights, EveryWayMatchesTheScalarSumBitForBit) {
     using Way = bool (*)(const float[11], const float[][16], int, float[][16], const float*);
     const struct {
@@ -163,8 +86,8 @@ TEST(ControlHeights, EveryWayMatchesTheScalarSumBitForBit) {
     float uneven[16];
     for (int j = 0; j < 16; ++j) uneven[j] = 0.3f * static_cast<float>(j) - 1.7f;
     const float* weights[] = {nullptr, halfJ, uneven};
-    float cosines[11];
-    for (int m = 0; m < 11; ++m) cosines[m] = modelCosines(m);
+    const AngleTable angles = angleTable();
+    const float* cosines = angles.cosines;
     const std::vector<Row> rows = awkwardRows();
     std::vector<float> displacement(rows.size() * 16);
     for (size_t l = 0; l < rows.size(); ++l) std::copy(rows[l].begin(), rows[l].end(), &displacement[l * 16]);
@@ -181,12 +104,12 @@ TEST(ControlHeights, EveryWayMatchesTheScalarSumBitForBit) {
             }
             for (size_t l = 0; l < rows.size(); ++l) {
                 float want[16];
-                modelControlHeights(cosines, rows[l].data(), want, weight);
+                referenceControlHeights(cosines, rows[l].data(), want, weight);
                 for (int j = 0; j < 16; ++j) {
                     EXPECT_TRUE(sameBits(heights[l * 16 + j], want[j]))
                         << way.name << ", weights " << (weight == nullptr ? "none" : weight == halfJ ? "j / 2" : "uneven")
-                        << ", row " << l << " point " << j << ": " << describe(heights[l * 16 + j]) << " vs "
-                        << describe(want[j]);
+                        << ", row " << l << " point " << j << ": " << describeBits(heights[l * 16 + j]) << " vs "
+                        << describeBits(want[j]);
                 }
             }
         }
@@ -200,15 +123,15 @@ TEST(CurveColumns, MatchTheXPassOfTheCurveRuleAndFollowTheWidth) {
     for (const int width : {1080, 720, 1080, 1, 3, 16777217, 2147483647, -640}) {
         columns.fit(width);
         ASSERT_EQ(columns.width, width);
-        const ModelCurve want = modelCurve(flat.data(), static_cast<float>(width) * 0.0625f);
-        EXPECT_TRUE(sameBits(columns.minX, want.minX)) << width << ": minX " << describe(columns.minX);
-        EXPECT_TRUE(sameBits(columns.maxX, want.maxX)) << width << ": maxX " << describe(columns.maxX);
+        const RefLine want = referenceCurve(flat.data(), width);
+        EXPECT_TRUE(sameBits(columns.minX, want.minX)) << width << ": minX " << describeBits(columns.minX);
+        EXPECT_TRUE(sameBits(columns.maxX, want.maxX)) << width << ": maxX " << describeBits(columns.maxX);
         for (int n = 0; n < kCurvePoints; ++n) {
-            const float u = (want.x[n] - want.minX) / (want.maxX - want.minX);
+            const float u = (want.points[n].x - want.minX) / (want.maxX - want.minX);
             const float X = (u - 0.5f) + (u - 0.5f);
-            ASSERT_TRUE(sameBits(columns.x[n], want.x[n])) << width << ": x[" << n << "] " << describe(columns.x[n]);
-            ASSERT_TRUE(sameBits(columns.u[n], u)) << width << ": u[" << n << "] " << describe(columns.u[n]);
-            ASSERT_TRUE(sameBits(columns.X[n], X)) << width << ": X[" << n << "] " << describe(columns.X[n]);
+            ASSERT_TRUE(sameBits(columns.x[n], want.points[n].x)) << width << ": x[" << n << "] " << describeBits(columns.x[n]);
+            ASSERT_TRUE(sameBits(columns.u[n], u)) << width << ": u[" << n << "] " << describeBits(columns.u[n]);
+            ASSERT_TRUE(sameBits(columns.X[n], X)) << width << ": X[" << n << "] " << describeBits(columns.X[n]);
         }
     }
 }
@@ -225,21 +148,21 @@ void expectCurves(const std::vector<Row>& rows, size_t first, int count, int wid
     sampleCurves(reinterpret_cast<const float(*)[16]>(heights.data()), count, columns, lines.data(),
                  reinterpret_cast<float(*)[kCurvePoints]>(sampleY.data()));
     for (int l = 0; l < count; ++l) {
-        const ModelCurve want = modelCurve(rows[first + l].data(), static_cast<float>(width) * 0.0625f);
+        const RefLine want = referenceCurve(rows[first + l].data(), width);
         const WaveLine& got = lines[l];
         const std::string at = "row " + std::to_string(first + l) + " of a group of " + std::to_string(count) +
                                ", width " + std::to_string(width) + ": ";
         EXPECT_EQ(got.lineVertexCount, 56) << at;
         EXPECT_EQ(got.stripVertexCount, 112) << at;
-        EXPECT_TRUE(sameBits(got.minX, want.minX)) << at << "minX " << describe(got.minX);
-        EXPECT_TRUE(sameBits(got.maxX, want.maxX)) << at << "maxX " << describe(got.maxX);
-        EXPECT_TRUE(sameBits(got.minY, want.minY)) << at << "minY " << describe(got.minY) << " vs " << describe(want.minY);
-        EXPECT_TRUE(sameBits(got.maxY, want.maxY)) << at << "maxY " << describe(got.maxY) << " vs " << describe(want.maxY);
+        EXPECT_TRUE(sameBits(got.minX, want.minX)) << at << "minX " << describeBits(got.minX);
+        EXPECT_TRUE(sameBits(got.maxX, want.maxX)) << at << "maxX " << describeBits(got.maxX);
+        EXPECT_TRUE(sameBits(got.minY, want.minY)) << at << "minY " << describeBits(got.minY) << " vs " << describeBits(want.minY);
+        EXPECT_TRUE(sameBits(got.maxY, want.maxY)) << at << "maxY " << describeBits(got.maxY) << " vs " << describeBits(want.maxY);
         for (int n = 0; n < kCurvePoints; ++n) {
-            ASSERT_TRUE(sameBits(got.points[n].x, want.x[n])) << at << "x[" << n << "]";
-            ASSERT_TRUE(sameBits(got.points[n].y, want.y[n]))
-                << at << "y[" << n << "] " << describe(got.points[n].y) << " vs " << describe(want.y[n]);
-            ASSERT_TRUE(sameBits(sampleY[l * kCurvePoints + n], want.y[n])) << at << "sampleY[" << n << "]";
+            ASSERT_TRUE(sameBits(got.points[n].x, want.points[n].x)) << at << "x[" << n << "]";
+            ASSERT_TRUE(sameBits(got.points[n].y, want.points[n].y)) << at << "y[" << n << "] "
+                << describeBits(got.points[n].y) << " vs " << describeBits(want.points[n].y);
+            ASSERT_TRUE(sameBits(sampleY[l * kCurvePoints + n], want.points[n].y)) << at << "sampleY[" << n << "]";
         }
     }
 }
@@ -258,10 +181,10 @@ TEST(SampleCurves, EveryLineMatchesTheScalarRuleBitForBit) {
 TEST(SampleCurves, ABoundsRuleThatTestsLowersAgainstTheMaximumWouldFail) {
     // Guards the test data: on a falling row every sample is a new minimum,
     // so the maximum keeps its starting value, unlike a plain maximum.
-    const ModelCurve falling = modelCurve(awkwardRows()[6].data(), 67.5f);
+    const RefLine falling = referenceCurve(awkwardRows()[6].data(), 1080);
     EXPECT_EQ(falling.maxY, -9999.0f);
-    EXPECT_GT(falling.y[0], -9999.0f);
+    EXPECT_GT(falling.points[0].y, -9999.0f);
 }
 
 }  // namespace
-}  // namespace luwave
+}  // namespace luwave::testing

@@ -6,6 +6,7 @@
 
 #include "engine/frame_pacing.h"
 #include "jni/timer_slack.h"
+#include "tests/support/reference_kit.h"
 
 namespace luwave {
 namespace {
@@ -28,7 +29,7 @@ TEST(FramePacing, SleepsForTheRestOfTheFramePeriod) {
 
 TEST(FramePacing, TimeStepIsOneTwentyFourthAsAFloat) {
     EXPECT_EQ(kFrameTimeStep, 1.0f / 24.0f);
-    EXPECT_EQ(kFrameTimeStep, 0.041666668f);
+    EXPECT_EQ(kFrameTimeStep, testing::kFrameStep);
 }
 
 TEST(FramePacing, FineTimerSlackIsTheCallingThreadsAlone) {

@@ -1,49 +1,14 @@
-// Written from the text of the steps, in their order and grouping, and kept
-// deliberately plain (no shared helpers, no loops folded together).
+// Written from the rules of the update, in their order and grouping, and kept
+// deliberately plain: only the rules every renderer shares come from the kit.
 #include "tests/original/original_reference.h"
-
-#include <cmath>
 
 namespace luwave::testing {
 
 namespace {
-const double kTwoPi = 6.283185307179586;
-
 void set(RefOscillator& o, float base, float amplitude, float speed, float wavenumber) {
-    o.base = base;
-    o.amplitude = amplitude;
-    o.speed = speed;
-    o.wavenumber = wavenumber;
-    o.phase = 0.0f;
+    o = {base, amplitude, speed, wavenumber, 0.0f};
 }
 }  // namespace
-
-float RefOscillator::value(float x) const {
-    const float argument = phase - wavenumber * x;  // single precision
-    const double result = (double)base + (double)amplitude * std::sin((double)argument);
-    return (float)result;
-}
-
-void RefOscillator::advance(float s) {
-    phase = phase + s * speed;
-    double wide = (double)phase;
-    while (wide > kTwoPi) {
-        phase = (float)(wide - kTwoPi);
-        wide = (double)phase;
-    }
-    while (wide < -kTwoPi) {
-        phase = (float)(wide + kTwoPi);
-        wide = (double)phase;
-    }
-}
-
-ReferenceOriginal::ReferenceOriginal() {
-    const float angles[11] = {-9.0f, 0.0f, 9.0f, 16.0f, 25.0f, 36.0f, 49.0f, 64.0f, 80.0f, 90.0f, 100.0f};
-    for (int i = 0; i < 11; i++) {
-        const float r = (float)((double)angles[i] * 3.141592653589793 / 180.0);
-        cosTable[i] = (float)std::cos((double)r);
-    }
-}
 
 void ReferenceOriginal::loadParameters() {
     set(timeOscillator, 1.05f, 0.05f, 0.016666668f, 0.0f);
@@ -118,15 +83,15 @@ void ReferenceOriginal::setRippleIntensity(float intensity) {
 }
 
 void ReferenceOriginal::update(float dt) {
-    // 1. Time step.
+    // The time step.
     timeOscillator.advance(dt);
     const float step = dt * timeOscillator.value(0.0f);
 
-    // 2.
+    // The common and aux oscillators.
     commonOscillator.advance(step);
     auxOscillator.advance(step);
 
-    // 3.
+    // Each line: ripple levels, its oscillator, its shape modulators.
     for (int l = 0; l < 2; l++) {
         const float a = lineOscillators[l].amplitude;
         lineOscillators[l].amplitude = a + (amplitudeTargets[l] - a) * 0.03125f;
@@ -149,11 +114,12 @@ void ReferenceOriginal::update(float dt) {
     // Geometry needs a size (it divides by the height and the x range).
     if (width <= 0 || height <= 0) return;
 
-    // 4. Frame factors.
+    // Frame factors.
     const float twoAspect = aspect + aspect;
     const float breath = auxOscillator.value(0.0f) * 0.03f + 1.0f;
 
-    // 5. Heights.
+    // Displacements, faded towards the right end.
+    float displacement[2][16];
     for (int j = 0; j < 16; j++) {
         const float J = (float)j;
         const float u = J * 0.0625f;
@@ -179,117 +145,43 @@ void ReferenceOriginal::update(float dt) {
         } else {
             d1 = d1 * e1;
         }
-        heights[0][j] = d0;
-        heights[1][j] = d1;
+        displacement[0][j] = d0;
+        displacement[1][j] = d1;
     }
 
-    // 6. Control points.
-    float P[2][16][2];
-    const float xstep = (float)width * 0.0625f;
-    for (int j = 0; j < 16; j++) {
-        P[0][j][0] = (float)j * xstep;
-        P[0][j][1] = 0.0f;
-        P[1][j][0] = (float)j * xstep;
-        P[1][j][1] = 0.0f;
-    }
-
-    // 7. Angle accumulation: table entry, then point, then line.
-    for (int ci = 0; ci < 11; ci++) {
-        const float c = cosTable[ci];
-        for (int j = 0; j < 16; j++) {
-            const float J = (float)j;
-            const float k = (J * 0.5f) * c;
-            for (int l = 0; l < 2; l++) {
-                const float d = heights[l][j];
-                P[l][j][1] = P[l][j][1] + (k * ((c * 90.0f + d) - 90.0f) + (1.0f - c) * (c * d));
-            }
-        }
-    }
-
-    // 8. Scale.
+    // Control points j * width / 16 with heights summed over the
+    // angles, each term weighted by k = (j * 0.5) * c, then the curve. Summed
+    // point by point rather than angle by angle across all points: each
+    // point's sum sees its terms in the same order either way.
+    const float halfJ[16] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f,
+                             4.0f, 4.5f, 5.0f, 5.5f, 6.0f, 6.5f, 7.0f, 7.5f};
     for (int l = 0; l < 2; l++) {
-        for (int j = 0; j < 16; j++) P[l][j][1] = P[l][j][1] * 0.0625f;
+        float controlY[16];
+        referenceControlHeights(angles.cosines, displacement[l], controlY, halfJ);
+        lines[l] = referenceCurve(controlY, width);
     }
 
-    // 9. Curve sampling.
+    // Vertices.
     for (int l = 0; l < 2; l++) {
         RefLine& line = lines[l];
-        line.lineVertexCount = 0;
-        line.stripVertexCount = 0;
-        line.minX = 9999.0f;
-        line.maxX = -9999.0f;
-        line.minY = 9999.0f;
-        line.maxY = -9999.0f;
-        int n = 0;
-        float M[2] = {0.0f, 0.0f};
-        for (int s = 0; s <= 13; s++) {
-            float A[2];
-            if (s == 0) {
-                A[0] = P[l][0][0];
-                A[1] = P[l][0][1];
-            } else {
-                A[0] = M[0];
-                A[1] = M[1];
-            }
-            const float Q[2] = {P[l][s + 1][0], P[l][s + 1][1]};
-            M[0] = (P[l][s + 1][0] + P[l][s + 2][0]) * 0.5f;
-            M[1] = (P[l][s + 1][1] + P[l][s + 2][1]) * 0.5f;
-            float t = 0.0f;
-            for (int sample = 0; sample < 4; sample++) {
-                const float a = 1.0f - t;
-                const float w0 = a * a;
-                const float w1 = (a + a) * t;
-                const float w2 = t * t;
-                const float x = (w0 * A[0] + Q[0] * w1) + M[0] * w2;
-                const float y = (w0 * A[1] + Q[1] * w1) + M[1] * w2;
-                if (x < line.minX) {
-                    line.minX = x;
-                } else if (x > line.maxX) {
-                    line.maxX = x;
-                }
-                if (y < line.minY) {
-                    line.minY = y;
-                } else if (y > line.maxY) {
-                    line.maxY = y;
-                }
-                line.points[n][0] = x;
-                line.points[n][1] = y;
-                line.lineVertexCount = n + 1;
-                line.stripVertexCount = 2 * (n + 1);
-                n = n + 1;
-                t = t + 0.3f;
-            }
-        }
-    }
-
-    // 10. Vertices.
-    for (int l = 0; l < 2; l++) {
-        RefLine& line = lines[l];
-        if (line.lineVertexCount < 1) continue;
         const float range = line.maxX - line.minX;
         const float H = (float)height;
         for (int i = 0; i < 56; i++) {
-            const float x = line.points[i][0];
-            const float y = line.points[i][1];
+            const float x = line.points[i].x;
+            const float y = line.points[i].y;
             const float r = (x - line.minX) / range - 0.5f;
             const float X = r + r;
             const float Y = y / H + offset;
             const float U = (X + 1.0f) * 0.5f;
             const float V = (Y + 1.0f) * 0.5f;
-            line.stripPositions[2 * i][0] = X;
-            line.stripPositions[2 * i][1] = Y;
-            line.stripPositions[2 * i + 1][0] = X;
-            line.stripPositions[2 * i + 1][1] = -1.0f;
-            line.stripTexCoords[2 * i][0] = U;
-            line.stripTexCoords[2 * i][1] = V;
-            line.stripTexCoords[2 * i + 1][0] = U;
-            line.stripTexCoords[2 * i + 1][1] = 0.0f;
+            line.stripPositions[2 * i] = {X, Y};
+            line.stripPositions[2 * i + 1] = {X, -1.0f};
+            line.stripTexCoords[2 * i] = {U, V};
+            line.stripTexCoords[2 * i + 1] = {U, 0.0f};
             line.stripValues[2 * i] = 0.33f;
             line.stripValues[2 * i + 1] = 0.0f;
-            line.linePositions[i][0] = X;
-            line.linePositions[i][1] = Y;
-            line.lineTexCoords[i][0] = U;
-            line.lineTexCoords[i][1] = V;
+            line.linePositions[i] = {X, Y};
+            line.lineTexCoords[i] = {U, V};
             line.lineValues[i] = 0.28f;
         }
     }

@@ -12,17 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "renderers/vela/wave_renderer_vela.h"
 #include "host/support/gl_context.h"
+#include "renderers/vela/wave_renderer_vela.h"
+#include "tests/support/reference_kit.h"
 
-namespace luwave {
+namespace luwave::testing {
 namespace {
 
 using host::GlContext;
-using host::Rgba;
+using host::Image;
+using host::readImage;
+using host::readTexture;
 using Matrix = std::array<float, 16>;
-
-constexpr float kFrame = 0.041666668f;
 
 Matrix grey(float level, float alpha = 1.0f) {
     Matrix m;
@@ -31,33 +32,6 @@ Matrix grey(float level, float alpha = 1.0f) {
         m[4 * k + 3] = alpha;
     }
     return m;
-}
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    int at(int x, int y, int channel) const { return rgba[4 * (y * width + x) + channel]; }
-    bool operator==(const Image&) const = default;
-};
-
-Image readImage(int width, int height) {
-    Image image{width, height, std::vector<unsigned char>(4u * width * height)};
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    return image;
-}
-
-// The texture's pixels through a temporary framebuffer; the binding is restored.
-Image readTexture(GLuint texture, int width, int height) {
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    Image image = readImage(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glDeleteFramebuffers(1, &framebuffer);
-    return image;
 }
 
 Matrix uniformMatrix(GLuint program, GLint location) {
@@ -82,7 +56,7 @@ struct Scene {
         renderer->initialize();
         renderer->resize(width, height);
         renderer->setCornerColors(corners.data(), mix.data());
-        for (int frame = 0; frame < 24; ++frame) renderer->update(kFrame);
+        for (int frame = 0; frame < 24; ++frame) renderer->update(kFrameStep);
     }
     ~Scene() { renderer->terminate(); }
 
@@ -323,7 +297,7 @@ TEST(VelaWpDrawing, LandscapeFrameEqualsVelaGivenTheSameTextures) {
         r->initialize();
         r->resize(800, 480);
         r->setCornerColors(corners.data(), mix);
-        for (int frame = 0; frame < 24; ++frame) r->update(kFrame);
+        for (int frame = 0; frame < 24; ++frame) r->update(kFrameStep);
     }
     vela->renderBackground();
     vela->renderOverlay();
@@ -346,4 +320,4 @@ TEST(VelaWpDrawing, LandscapeFrameEqualsVelaGivenTheSameTextures) {
 }
 
 }  // namespace
-}  // namespace luwave
+}  // namespace luwave::testing

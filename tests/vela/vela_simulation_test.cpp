@@ -1,11 +1,9 @@
 // Vela simulation: the loaded parameters, the vertex arrays, the offset, the
-// ripple state that leaves the curves alone, the phase wrap, and whole frames
-// against a plain re-derivation of the update steps.
+// ripple state that leaves the curves alone, and whole frames against a plain
+// re-derivation of the update steps. The base renderer's rules are in
+// base_renderer_rules_test.cpp.
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,15 +11,13 @@
 
 #include "renderers/vela/wave_renderer_vela.h"
 #include "tests/support/awkward_samples.h"
+#include "tests/support/reference_kit.h"
 
-namespace luwave {
+namespace luwave::testing {
 namespace {
 
-constexpr float kFrame = 0.041666668f;
-constexpr double kTwoPi = 6.283185307179586;
-
-// The per-line table as printed. The speed modulator's base is left out: the
-// printed 0.12 is one ulp away from c * 0.02 + 0.1, and the formula holds.
+// The per-line parameters. The speed modulator's base is left to its formula
+// c * 0.02 + 0.1, which for c = 1 is one ulp away from the float 0.12.
 struct LineRow {
     int c;
     float waveBase, wavePhase, ampBase, ampAmplitude, modPhase, speedAmplitude, alpha;
@@ -40,42 +36,12 @@ float speedModBase(int c) { return static_cast<float>(c) * 0.02f + 0.1f; }
 
 // ---- A plain re-derivation of the written steps, independent of the renderer.
 
-struct RefOsc {
-    float base, amplitude, speed, wavenumber, phase;
-};
-
-float refValue(const RefOsc& o, float x) {
-    const float argument = o.phase - o.wavenumber * x;
-    return static_cast<float>(double(o.base) + double(o.amplitude) * std::sin(double(argument)));
-}
-
-void refAdvance(RefOsc& o, float s) {
-    o.phase = o.phase + s * o.speed;
-    while (double(o.phase) > kTwoPi) o.phase = static_cast<float>(double(o.phase) - kTwoPi);
-    while (double(o.phase) < -kTwoPi) o.phase = static_cast<float>(double(o.phase) + kTwoPi);
-}
-
-struct RefVertex {
-    float x, y;
-};
-
-struct RefLine {
-    float minX, maxX, minY, maxY;
-    RefVertex points[56], strip[112], stripTex[112], line[56], lineTex[56];
-    float stripValue[112], lineValue[56];
-};
-
 struct RefModel {
-    RefOsc time{1.05f, 0.05f, 0.016666668f, 0.0f, 0.0f};
-    RefOsc wave[8], amp[8], speed[8], number[8];
-    float cosines[11];
+    RefOscillator time{1.05f, 0.05f, 0.016666668f, 0.0f, 0.0f};
+    RefOscillator wave[8], amp[8], speed[8], number[8];
+    AngleTable angles = angleTable();
 
     RefModel() {
-        const float degrees[11] = {-9, 0, 9, 16, 25, 36, 49, 64, 80, 90, 100};
-        for (int k = 0; k < 11; ++k) {
-            const float r = static_cast<float>(double(degrees[k]) * 3.141592653589793 / 180.0);
-            cosines[k] = static_cast<float>(std::cos(double(r)));
-        }
         for (int i = 0; i < 8; ++i) {
             const LineRow& row = kLines[i];
             wave[i] = {row.waveBase, 0.0f, 0.0f, 0.0f, row.wavePhase};
@@ -86,57 +52,30 @@ struct RefModel {
     }
 
     void advance(float dt) {
-        refAdvance(time, dt);
-        const float s = dt * refValue(time, 0.0f);
+        time.advance(dt);
+        const float s = dt * time.value(0.0f);
         for (int i = 0; i < 8; ++i) {
-            refAdvance(amp[i], s);
-            refAdvance(speed[i], s);
-            refAdvance(number[i], s);
-            wave[i].amplitude = refValue(amp[i], 0.0f);
-            wave[i].speed = refValue(speed[i], 0.0f);
-            wave[i].wavenumber = refValue(number[i], 0.0f);
-            refAdvance(wave[i], s);
+            amp[i].advance(s);
+            speed[i].advance(s);
+            number[i].advance(s);
+            wave[i].amplitude = amp[i].value(0.0f);
+            wave[i].speed = speed[i].value(0.0f);
+            wave[i].wavenumber = number[i].value(0.0f);
+            wave[i].advance(s);
         }
     }
 
     void layout(int width, int height, float offset, RefLine out[8]) const {
         const float aspect = width < height ? 0.75f : 1.0f;
         for (int i = 0; i < 8; ++i) {
-            RefVertex P[16];
-            float v[16];
+            float v[16], heights[16];
             for (int j = 0; j < 16; ++j) {
-                P[j] = {float(j) * (float(width) * 0.0625f), 0.0f};
-                const float f = refValue(wave[i], float(j) * 0.0625f);
+                const float f = wave[i].value(float(j) * 0.0625f);
                 v[j] = (aspect + aspect) * (f + f);
             }
-            for (const float c : cosines) {
-                for (int j = 0; j < 16; ++j) P[j].y = P[j].y + (c * ((c * 90.0f + v[j]) - 90.0f) + (1.0f - c) * (c * v[j]));
-            }
-            for (RefVertex& p : P) p.y = p.y * 0.0625f;
-
+            referenceControlHeights(angles.cosines, v, heights);
             RefLine& L = out[i];
-            L.minX = 9999.0f;
-            L.maxX = -9999.0f;
-            L.minY = 9999.0f;
-            L.maxY = -9999.0f;
-            int n = 0;
-            RefVertex A = P[0];
-            for (int s = 1; s <= 14; ++s) {
-                const RefVertex Q = P[s];
-                const RefVertex M = {(P[s].x + P[s + 1].x) * 0.5f, (P[s].y + P[s + 1].y) * 0.5f};
-                float t = 0.0f;
-                for (int k = 0; k < 4; ++k) {
-                    const float a = 1.0f - t;
-                    const float w0 = a * a, w1 = (a + a) * t, w2 = t * t;
-                    const float x = (w0 * A.x + Q.x * w1) + M.x * w2;
-                    const float y = (w0 * A.y + Q.y * w1) + M.y * w2;
-                    if (x < L.minX) L.minX = x; else if (x > L.maxX) L.maxX = x;
-                    if (y < L.minY) L.minY = y; else if (y > L.maxY) L.maxY = y;
-                    L.points[n++] = {x, y};
-                    t = t + 0.3f;
-                }
-                A = M;
-            }
+            L = referenceCurve(heights, width);
 
             const bool upper = i <= 3;
             float shift;
@@ -146,52 +85,19 @@ struct RefModel {
                 const float u = (L.points[k].x - L.minX) / (L.maxX - L.minX);
                 const float X = (u - 0.5f) + (u - 0.5f);
                 const float Y = L.points[k].y / float(height) + shift;
-                L.strip[2 * k] = {X, upper ? Y - 1.0f : Y + 1.0f};
-                L.strip[2 * k + 1] = {X, Y};
-                L.stripTex[2 * k] = {u, 0.0f};
-                L.stripTex[2 * k + 1] = {u, 1.0f};
-                L.stripValue[2 * k] = 0.0f;
-                L.stripValue[2 * k + 1] = 0.5f;
-                L.line[k] = {X, Y};
-                L.lineTex[k] = {u, (Y + 1.0f) * 0.5f};
-                L.lineValue[k] = 0.2f;
+                L.stripPositions[2 * k] = {X, upper ? Y - 1.0f : Y + 1.0f};
+                L.stripPositions[2 * k + 1] = {X, Y};
+                L.stripTexCoords[2 * k] = {u, 0.0f};
+                L.stripTexCoords[2 * k + 1] = {u, 1.0f};
+                L.stripValues[2 * k] = 0.0f;
+                L.stripValues[2 * k + 1] = 0.5f;
+                L.linePositions[k] = {X, Y};
+                L.lineTexCoords[k] = {u, (Y + 1.0f) * 0.5f};
+                L.lineValues[k] = 0.2f;
             }
         }
     }
 };
-
-// Counts float mismatches (by bits, so -0 differs from 0) between the
-// renderer's line and the re-derived one; reports the first.
-int countMismatches(const WaveLine& got, const RefLine& want, std::string& first) {
-    int bad = 0;
-    auto check = [&](float g, float w, const char* what, int k) {
-        if (std::bit_cast<uint32_t>(g) == std::bit_cast<uint32_t>(w)) return;
-        if (bad++ == 0) first = std::string(what) + "[" + std::to_string(k) + "]: " + std::to_string(g) + " vs " + std::to_string(w);
-    };
-    check(got.minX, want.minX, "minX", 0);
-    check(got.maxX, want.maxX, "maxX", 0);
-    check(got.minY, want.minY, "minY", 0);
-    check(got.maxY, want.maxY, "maxY", 0);
-    check(float(got.lineVertexCount), 56.0f, "lineVertexCount", 0);
-    check(float(got.stripVertexCount), 112.0f, "stripVertexCount", 0);
-    for (int k = 0; k < 56; ++k) {
-        check(got.points[k].x, want.points[k].x, "points.x", k);
-        check(got.points[k].y, want.points[k].y, "points.y", k);
-        check(got.linePositions[k].x, want.line[k].x, "linePositions.x", k);
-        check(got.linePositions[k].y, want.line[k].y, "linePositions.y", k);
-        check(got.lineTexCoords[k].x, want.lineTex[k].x, "lineTexCoords.s", k);
-        check(got.lineTexCoords[k].y, want.lineTex[k].y, "lineTexCoords.t", k);
-        check(got.lineValues[k], want.lineValue[k], "lineValues", k);
-    }
-    for (int k = 0; k < 112; ++k) {
-        check(got.stripPositions[k].x, want.strip[k].x, "stripPositions.x", k);
-        check(got.stripPositions[k].y, want.strip[k].y, "stripPositions.y", k);
-        check(got.stripTexCoords[k].x, want.stripTex[k].x, "stripTexCoords.s", k);
-        check(got.stripTexCoords[k].y, want.stripTex[k].y, "stripTexCoords.t", k);
-        check(got.stripValues[k], want.stripValue[k], "stripValues", k);
-    }
-    return bad;
-}
 
 template <typename Renderer>
 std::unique_ptr<Renderer> sizedRenderer(int width, int height, float offset = 0.0f) {
@@ -208,7 +114,7 @@ bool sameGeometry(const WaveRenderer& a, const WaveRenderer& b) {
 
 // ---- Tests
 
-TEST(VelaParameters, LoadedTableMatchesThePrintedOne) {
+TEST(VelaParameters, LoadsThePerLineParameters) {
     WaveRendererVela r;
     r.loadParameters();
     for (int i = 0; i < 8; ++i) {
@@ -279,8 +185,8 @@ TEST(VelaParameters, VelaWpDiffersOnlyInItsColourTable) {
     vela.setSize(800, 480);
     wp.setSize(800, 480);
     for (int frame = 0; frame < 30; ++frame) {
-        vela.update(kFrame);
-        wp.update(kFrame);
+        vela.update(kFrameStep);
+        wp.update(kFrameStep);
     }
     EXPECT_TRUE(sameGeometry(vela, wp));
 }
@@ -288,7 +194,7 @@ TEST(VelaParameters, VelaWpDiffersOnlyInItsColourTable) {
 TEST(VelaUpdate, VertexArraysSpanTheScreenWithBandsAwayFromTheCurve) {
     for (const auto& size : {std::pair{800, 480}, std::pair{480, 800}}) {
         auto r = sizedRenderer<WaveRendererVela>(size.first, size.second);
-        for (int frame = 0; frame < 40; ++frame) r->update(kFrame);
+        for (int frame = 0; frame < 40; ++frame) r->update(kFrameStep);
         for (int i = 0; i < 8; ++i) {
             SCOPED_TRACE("line " + std::to_string(i) + " at " + std::to_string(size.first));
             const WaveLine& line = r->waveLines[i];
@@ -327,8 +233,8 @@ TEST(VelaUpdate, OffsetMovesTheGroupsOppositeWays) {
         auto still = sizedRenderer<WaveRendererVela>(c.width, c.height, 0.0f);
         auto moved = sizedRenderer<WaveRendererVela>(c.width, c.height, 0.2f);
         for (int frame = 0; frame < 5; ++frame) {
-            still->update(kFrame);
-            moved->update(kFrame);
+            still->update(kFrameStep);
+            moved->update(kFrameStep);
         }
         for (int i = 0; i < 8; ++i) {
             SCOPED_TRACE("line " + std::to_string(i) + " at " + std::to_string(c.width));
@@ -347,66 +253,20 @@ TEST(VelaUpdate, OffsetMovesTheGroupsOppositeWays) {
 TEST(VelaUpdate, RipplesAndIntensityChangeStateButNoVertex) {
     auto calm = sizedRenderer<WaveRendererVela>(800, 480);
     auto rippled = sizedRenderer<WaveRendererVela>(800, 480);
+    // Mode 1 and mode 0 ripples, an intensity and back to 0.
     for (int frame = 0; frame < 60; ++frame) {
-        switch (frame) {
-            case 3:
-                rippled->generateRipple(0.5f, 0.4f);  // mode 1: targets set outright
-                EXPECT_EQ(rippled->amplitudeTargets[0], 12.0f);
-                EXPECT_EQ(rippled->speedTargets[0], 1.5f);
-                EXPECT_EQ(rippled->amplitudeTargets[1], 12.0f);
-                EXPECT_EQ(rippled->speedTargets[1], 1.0f);
-                break;
-            case 10:
-                rippled->setRippleMode(0);  // mode 0: added and clamped
-                rippled->generateRipple(2.0f, 2.0f);
-                EXPECT_EQ(rippled->amplitudeTargets[0], 30.0f);
-                EXPECT_EQ(rippled->speedTargets[0], 3.0f);
-                EXPECT_EQ(rippled->speedTargets[1], 2.0f);
-                break;
-            case 20:
-                rippled->setRippleIntensity(0.8f);
-                EXPECT_EQ(rippled->amplitudeRests[0], 24.0f);
-                EXPECT_EQ(rippled->speedRests[1], 1.6f);
-                break;
-            case 40:
-                rippled->setRippleIntensity(0.0f);
-                EXPECT_EQ(rippled->amplitudeRests[1], 11.0f);
-                break;
-        }
-        calm->update(kFrame);
-        rippled->update(kFrame);
+        if (frame == 3) rippled->generateRipple(0.5f, 0.4f);
+        if (frame == 10) rippled->setRippleMode(0);
+        if (frame == 10) rippled->generateRipple(2.0f, 2.0f);
+        if (frame == 20) rippled->setRippleIntensity(0.8f);
+        if (frame == 40) rippled->setRippleIntensity(0.0f);
+        calm->update(kFrameStep);
+        rippled->update(kFrameStep);
         ASSERT_TRUE(sameGeometry(*calm, *rippled)) << "frame " << frame;
     }
     // The ripple state itself did move.
     EXPECT_NE(calm->lineOscillators[0].amplitude, rippled->lineOscillators[0].amplitude);
     EXPECT_NE(calm->lineOscillators[1].phase, rippled->lineOscillators[1].phase);
-}
-
-TEST(VelaUpdate, PhasesWrapByWholeTurns) {
-    WaveRendererVela r;
-    r.loadParameters();
-    r.setSize(800, 480);
-    // The time oscillator advances by the raw step: 6 + 1 reaches 7.0.
-    r.timeOscillator.speed = 1.0f;
-    r.timeOscillator.phase = 6.0f;
-    r.update(1.0f);
-    EXPECT_EQ(r.timeOscillator.phase, 0.7168147f);
-    r.timeOscillator.phase = -6.0f;
-    r.update(-1.0f);
-    EXPECT_EQ(r.timeOscillator.phase, -0.7168147f);
-
-    // Over a long run every phase stays within [-2pi, 2pi].
-    r.loadParameters();
-    const float limit = static_cast<float>(kTwoPi);
-    for (int frame = 0; frame < 3000; ++frame) {
-        r.update(kFrame);
-        for (int i = 0; i < 8; ++i) {
-            for (const Oscillator* o : {&r.waveOscillators[i], &r.amplitudeModulators[i], &r.speedModulators[i],
-                                        &r.wavenumberModulators[i]}) {
-                ASSERT_LE(std::fabs(o->phase), limit) << "frame " << frame << " line " << i;
-            }
-        }
-    }
 }
 
 TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
@@ -434,24 +294,22 @@ TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
         const auto expectSameLines = [&](int width, int height) {
             RefLine want[8];
             model.layout(width, height, c.offset, want);
-            for (int i = 0; i < 8; ++i) {
-                std::string first;
-                EXPECT_EQ(countMismatches(r->waveLines[i], want[i], first), 0)
-                    << width << "x" << height << " frame " << frame << " line " << i << ": " << first;
-            }
+            BitReport report;
+            for (int i = 0; i < 8; ++i) report.line("waveLines[" + std::to_string(i) + "]", r->waveLines[i], want[i]);
+            EXPECT_TRUE(report.result()) << width << "x" << height << " frame " << frame;
         };
         for (const int until : checkedFrames) {
             for (; frame < until; ++frame) {
-                r->update(kFrame);
-                model.advance(kFrame);
+                r->update(kFrameStep);
+                model.advance(kFrameStep);
             }
             expectSameLines(c.width, c.height);
         }
         // Turned on its side: the arrays laid out once per width (strip
         // texture coordinates, values) must follow the new width too.
         r->setSize(c.height, c.width);
-        r->update(kFrame);
-        model.advance(kFrame);
+        r->update(kFrameStep);
+        model.advance(kFrameStep);
         ++frame;
         expectSameLines(c.height, c.width);
     }
@@ -460,7 +318,7 @@ TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
 TEST(VelaVertices, BothWaysWriteTheSameBytes) {
     // In both orientations' shifts.
     float sampleY[8][kCurvePoints];
-    testing::fillAwkwardSamples(sampleY);
+    fillAwkwardSamples(sampleY);
     CurveColumns columns;
     columns.fit(1080);
     for (const VelaShifts shifts : {VelaShifts{-0.1f, 0.1f}, VelaShifts{0.375f, -0.375f}}) {
@@ -477,13 +335,12 @@ TEST(VelaVertices, BothWaysWriteTheSameBytes) {
         // And they wrote what the rule says (the four-wide way is checked
         // against whole frames elsewhere; a spot check here).
         const float Y = sampleY[5][13] / 1920.0f + shifts.lower;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(eight[5].stripPositions[27].y), std::bit_cast<std::uint32_t>(Y));
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(eight[5].stripPositions[26].y),
-                  std::bit_cast<std::uint32_t>(Y + 1.0f));
+        EXPECT_TRUE(sameBits(eight[5].stripPositions[27].y, Y)) << describeBits(eight[5].stripPositions[27].y);
+        EXPECT_TRUE(sameBits(eight[5].stripPositions[26].y, Y + 1.0f)) << describeBits(eight[5].stripPositions[26].y);
         EXPECT_EQ(eight[5].linePositions[13].x, columns.X[13]);
         EXPECT_EQ(eight[5].lineTexCoords[13].x, columns.u[13]);
     }
 }
 
 }  // namespace
-}  // namespace luwave
+}  // namespace luwave::testing
