@@ -1,5 +1,5 @@
 // A second, deliberately separate implementation of the Classic simulation,
-// written from the written update steps and sharing nothing with the renderer
+// written from the update rules and sharing nothing with the renderer
 // but plain numbers and the test kit. Tests run it next to WaveRendererClassic
 // and compare every bit. Keep it literal: it is only useful as long as it is
 // written independently of renderers/classic and engine/.

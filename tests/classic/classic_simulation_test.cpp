@@ -1,5 +1,5 @@
 // The Classic simulation without GL: loadParameters/setSize stand in for
-// initialize/resize. Expected numbers are derived here from the written steps;
+// initialize/resize. Expected numbers are derived here from the update rules;
 // the rules of the base renderer are in tests/engine.
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A second, independent model of the Original renderer's simulation, written
-// straight from the description of its steps. It shares no code with the
-// renderer (its oscillator, angle table and curve come from the test kit), so
-// the side-by-side tests catch a slip in either; where they disagree, the
-// written steps decide.
+// straight from its update rules, one operation at a time. It shares no code
+// with the renderer (its oscillator, angle table and curve come from the test
+// kit), so the side-by-side tests catch a slip in either; where they disagree,
+// check both against the rules.
 #pragma once
 
 #include "tests/support/reference_kit.h"

@@ -34,7 +34,7 @@ constexpr LineRow kLines[8] = {
 };
 float speedModBase(int c) { return static_cast<float>(c) * 0.02f + 0.1f; }
 
-// ---- A plain re-derivation of the written steps, independent of the renderer.
+// ---- A plain re-derivation of the update rules, independent of the renderer.
 
 struct RefModel {
     RefOscillator time{1.05f, 0.05f, 0.016666668f, 0.0f, 0.0f};
