@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/float4.h"
 #include "engine/vertex_writer.h"
 #include "renderers/vela/wave_renderer_vela.h"
 
@@ -111,17 +112,42 @@ void WaveRendererVelaBase::update(float dt) {
     // Without a size there is nothing to lay out (the layout divides by both).
     if (width <= 0 || height <= 0) return;
 
-    // Control heights summed over the eleven angles and scaled by 1/16, which
-    // comes to about -4.008 + 0.4662 * v; the control points lie width / 16
-    // pixels apart.
+    // v[i][j] = twoAspect * (f + f) with f = waveOscillators[i].value(j * 0.0625):
+    // Oscillator::argument and valueOfSine four points at a time, lane by
+    // lane, around the 128 sin calls, which run back to back.
+    Float4 x[4];
+    for (int q = 0; q < 4; ++q) {
+        for (int lane = 0; lane < 4; ++lane) x[q][lane] = static_cast<float>(4 * q + lane) * 0.0625f;
+    }
+    double sines[8][16];
+    for (int i = 0; i < 8; ++i) {
+        const Oscillator& wave = waveOscillators[i];
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            const Float4 argument = wave.phase - wave.wavenumber * x[q];
+            store2(&sines[i][4 * q], lowToDouble(argument));
+            store2(&sines[i][4 * q + 2], highToDouble(argument));
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 16; ++j) sines[i][j] = std::sin(sines[i][j]);
+    }
     float v[8][16];
     const float twoAspect = aspect + aspect;
     for (int i = 0; i < 8; ++i) {
-        for (int j = 0; j < 16; ++j) {
-            const float f = waveOscillators[i].value(static_cast<float>(j) * 0.0625f);
-            v[i][j] = twoAspect * (f + f);
+        const double base = waveOscillators[i].base;
+        const double amplitude = waveOscillators[i].amplitude;
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            const Float4 f = toFloat4(base + amplitude * load2(&sines[i][4 * q]),
+                                      base + amplitude * load2(&sines[i][4 * q + 2]));
+            store4(&v[i][4 * q], twoAspect * (f + f));
         }
     }
+
+    // Control heights summed over the eleven angles and scaled by 1/16, which
+    // comes to about -4.008 + 0.4662 * v; the control points lie width / 16
+    // pixels apart.
     float heights[8][16];
     controlHeights(cosTable, v, 8, heights);
     if (columns.fit(width)) {
