@@ -7,7 +7,7 @@
 #pragma once
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace luwave {
@@ -89,6 +89,20 @@ using UnalignedFloat8 = float __attribute__((vector_size(32), aligned(4), may_al
     *reinterpret_cast<UnalignedFloat8*>(p) = v;
 }
 
+// {low | high}.
+// (Named, as GCC builds the generic shuffle as two inserts.)
+[[gnu::target("avx2"), gnu::always_inline]] inline Float8 join(Float4 low, Float4 high) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+}
+
+// {a.low | b.low} and {a.high | b.high}.
+[[gnu::target("avx2"), gnu::always_inline]] inline Float8 lowHalves(Float8 a, Float8 b) {
+    return _mm256_permute2f128_ps(a, b, 0x20);
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline Float8 highHalves(Float8 a, Float8 b) {
+    return _mm256_permute2f128_ps(a, b, 0x31);
+}
+
 // interleaveLow and interleaveHigh within each half (one instruction each):
 // {a0, b0, a1, b1 | a4, b4, a5, b5} and {a2, b2, a3, b3 | a6, b6, a7, b7}.
 [[gnu::target("avx2"), gnu::always_inline]] inline Float8 interleaveLowHalves(Float8 a, Float8 b) {
@@ -96,6 +110,20 @@ using UnalignedFloat8 = float __attribute__((vector_size(32), aligned(4), may_al
 }
 [[gnu::target("avx2"), gnu::always_inline]] inline Float8 interleaveHighHalves(Float8 a, Float8 b) {
     return __builtin_shufflevector(a, b, 2, 10, 3, 11, 6, 14, 7, 15);
+}
+
+// transpose within each half: afterwards lane k of half h of vi holds what
+// lane i of half h of vk held.
+[[gnu::target("avx2"), gnu::always_inline]] inline void transposeHalves(Float8& v0, Float8& v1, Float8& v2,
+                                                                        Float8& v3) {
+    const Float8 low01 = interleaveLowHalves(v0, v1);
+    const Float8 high01 = interleaveHighHalves(v0, v1);
+    const Float8 low23 = interleaveLowHalves(v2, v3);
+    const Float8 high23 = interleaveHighHalves(v2, v3);
+    v0 = __builtin_shufflevector(low01, low23, 0, 1, 8, 9, 4, 5, 12, 13);
+    v1 = __builtin_shufflevector(low01, low23, 2, 3, 10, 11, 6, 7, 14, 15);
+    v2 = __builtin_shufflevector(high01, high23, 0, 1, 8, 9, 4, 5, 12, 13);
+    v3 = __builtin_shufflevector(high01, high23, 2, 3, 10, 11, 6, 7, 14, 15);
 }
 #endif
 
