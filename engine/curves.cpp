@@ -36,6 +36,7 @@ template <typename V, bool kWeighted>
 #pragma GCC unroll 4
         for (int v = 0; v < kVectors; ++v) std::memcpy(&d[v], &displacement[l][kLanes * v], sizeof d[v]);
         V y[kVectors] = {};
+#pragma GCC unroll 11
         for (int m = 0; m < 11; ++m) {
 #pragma GCC unroll 4
             for (int v = 0; v < kVectors; ++v) {
