@@ -36,6 +36,7 @@ template <typename V, bool kWeighted>
 #pragma GCC unroll 4
         for (int v = 0; v < kVectors; ++v) std::memcpy(&d[v], &displacement[l][kLanes * v], sizeof d[v]);
         V y[kVectors] = {};
+#pragma GCC unroll 11
         for (int m = 0; m < 11; ++m) {
 #pragma GCC unroll 4
             for (int v = 0; v < kVectors; ++v) {
@@ -98,60 +99,21 @@ void controlHeights(const float cosTable[11], const float displacement[][16], in
 
 namespace {
 
-// Running bounds, one curve per lane: if a sample is below the minimum it
-// becomes the minimum, otherwise if it is above the maximum it becomes the
-// maximum. Written as selects that compile to min and max instructions, so
-// neither bound waits on a compare-and-branch. The minimum never holds a NaN
-// (a NaN sample fails every test), so "the new minimum is below the old" is
-// the same test as "the sample is below the old minimum"; a sample that passes
-// it enters the maximum as a NaN (all bits set), which fails the "above" test.
-// Every input, signed zeros and NaNs included, gets the two-branch result.
-struct Bounds {
-    Float4 min = splat(9999.0f);
-    Float4 max = splat(-9999.0f);
-
-    void widen(Float4 sample) {
-        const Float4 lowered = sample < min ? sample : min;
-        const Float4 candidate = (Float4)((Int4)sample | (lowered < min));
-        max = candidate > max ? candidate : max;
-        min = lowered;
-    }
-};
-
-// Quadratic Bezier weights of the four samples of every segment, each in all
-// four lanes: t = 0, 0.3, 0.6, 0.90000004 (0.3 added in float), a = 1 - t.
-struct SampleWeights {
-    Float4 w0[4], w1[4], w2[4];
-
-    SampleWeights() {
-        float t = 0.0f;
-        for (int sample = 0; sample < 4; ++sample) {
-            const float a = 1.0f - t;
-            w0[sample] = splat(a * a);
-            w1[sample] = splat((a + a) * t);
-            w2[sample] = splat(t * t);
-            t = t + 0.3f;
-        }
-    }
-};
+using Bounds = curve_sampling::Bounds<Float4>;
+using SampleWeights = curve_sampling::SampleWeights<Float4>;
 
 // One coordinate of the curves through 16 control values per lane, sampled in
-// order and widening the bounds sample by sample. Segment s = 1..14 runs from
-// the previous segment's end (c[0] for the first) through c[s] to the midpoint
-// of c[s] and c[s + 1]. Each segment's samples go to emit(n, lanes): lanes[k]
-// holds samples n..n+3 of lane k.
+// order and widening the bounds sample by sample. Each segment's samples go
+// to emit(n, lanes): lanes[k] holds samples n..n+3 of lane k.
 template <typename Emit>
 Bounds sampleCoordinate(const Float4 c[16], const SampleWeights& w, Emit emit) {
     Bounds bounds;
     Float4 start = c[0];
     for (int s = 1; s <= 14; ++s) {
-        const Float4 end = (c[s] + c[s + 1]) * 0.5f;
+        Float4 end;
+        curve_sampling::segmentEnd(c, s, end);
         Float4 samples[4];
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) {
-            samples[k] = (w.w0[k] * start + c[s] * w.w1[k]) + end * w.w2[k];
-            bounds.widen(samples[k]);
-        }
+        curve_sampling::sampleSegment(start, c[s], end, w, bounds, samples);
         transpose(samples[0], samples[1], samples[2], samples[3]);
         emit(4 * (s - 1), samples);
         start = end;
@@ -182,36 +144,15 @@ bool CurveColumns::fit(int newWidth) {
 
 void sampleCurves(const float heights[][16], int count, const CurveColumns& columns, WaveLine lines[],
                   float sampleY[][kCurvePoints]) {
-    const SampleWeights weights;
-    // Four lines at a time, line first + k in lane k; a short last group
-    // repeats its last line in the spare lanes and stores nothing of them.
-    for (int first = 0; first < count; first += 4) {
-        const int lanes = count - first < 4 ? count - first : 4;
-        Float4 controls[16];
-        for (int j = 0; j < 16; j += 4) {
+    sampleCurvesFourWide(heights, count, columns, lines, [&](int first, int lanes, int n, const Float4 samples[4]) {
+        const Float4 x = load4(&columns.x[n]);
 #pragma GCC unroll 4
-            for (int k = 0; k < 4; ++k) controls[j + k] = load4(heights[first + (k < lanes ? k : lanes - 1)] + j);
-            transpose(controls[j], controls[j + 1], controls[j + 2], controls[j + 3]);
+        for (int k = 0; k < 4; ++k) {
+            if (k == lanes) break;
+            storePairs(&lines[first + k].points[n], x, samples[k]);
+            store4(&sampleY[first + k][n], samples[k]);
         }
-        const Bounds bounds = sampleCoordinate(controls, weights, [&](int n, const Float4 samples[4]) {
-            const Float4 x = load4(&columns.x[n]);
-#pragma GCC unroll 4
-            for (int k = 0; k < 4; ++k) {
-                if (k == lanes) break;
-                storePairs(&lines[first + k].points[n], x, samples[k]);
-                store4(&sampleY[first + k][n], samples[k]);
-            }
-        });
-        for (int k = 0; k < lanes; ++k) {
-            WaveLine& line = lines[first + k];
-            line.lineVertexCount = kCurvePoints;
-            line.stripVertexCount = 2 * kCurvePoints;
-            line.minX = columns.minX;
-            line.maxX = columns.maxX;
-            line.minY = bounds.min[k];
-            line.maxY = bounds.max[k];
-        }
-    }
+    });
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

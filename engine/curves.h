@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/flavor.h"
+#include "engine/float4.h"
 
 namespace luwave::inline LUWAVE_BUILD {
 
@@ -73,5 +74,198 @@ bool controlHeightsEightWide(const float cosTable[11], const float displacement[
 // points.
 void sampleCurves(const float heights[][16], int count, const CurveColumns& columns, WaveLine lines[],
                   float sampleY[][kCurvePoints]);
+
+// The pieces of sampleCurves, for a renderer that writes its vertex arrays
+// from the samples while they are still in registers: one pass over memory,
+// no sampleY in between. V is Float4, or Float8 in functions built for AVX2,
+// with one curve per lane; every width does the same float arithmetic per
+// lane.
+namespace curve_sampling {
+
+// The helpers take and give vectors by reference: always inlined, they never
+// pass one in registers, where an eight-float vector would need the AVX
+// calling convention.
+[[gnu::always_inline]] inline void broadcast(Float4& v, float value) { v = splat(value); }
+#if defined(__x86_64__) || defined(__i386__)
+// Lane by lane: from a brace list of eight GCC made code that keeps copies of
+// the control points on the stack.
+[[gnu::always_inline]] inline void broadcast(Float8& v, float value) {
+    for (int lane = 0; lane < 8; ++lane) v[lane] = value;
+}
+#endif
+
+// Running bounds, one curve per lane: if a sample is below the minimum it
+// becomes the minimum, otherwise if it is above the maximum it becomes the
+// maximum. Written as selects that compile to min and max instructions, so
+// neither bound waits on a compare-and-branch. The minimum never holds a NaN
+// (a NaN sample fails every test), so "the new minimum is below the old" is
+// the same test as "the sample is below the old minimum"; a sample that passes
+// it enters the maximum as a NaN (all bits set), which fails the "above" test.
+// Every input, signed zeros and NaNs included, gets the two-branch result.
+template <typename V>
+struct Bounds {
+    using Mask = decltype(V{} < V{});
+    V min, max;
+
+    [[gnu::always_inline]] Bounds() {
+        broadcast(min, 9999.0f);
+        broadcast(max, -9999.0f);
+    }
+
+    [[gnu::always_inline]] void widen(const V& sample) {
+        const V lowered = sample < min ? sample : min;
+        const V candidate = (V)((Mask)sample | (lowered < min));
+        max = candidate > max ? candidate : max;
+        min = lowered;
+    }
+};
+
+// Quadratic Bezier weights of the four samples of every segment, each in all
+// lanes: t = 0, 0.3, 0.6, 0.90000004 (0.3 added in float), a = 1 - t.
+template <typename V>
+struct SampleWeights {
+    V w0[4], w1[4], w2[4];
+
+    [[gnu::always_inline]] SampleWeights() {
+        float t = 0.0f;
+        for (int sample = 0; sample < 4; ++sample) {
+            const float a = 1.0f - t;
+            broadcast(w0[sample], a * a);
+            broadcast(w1[sample], (a + a) * t);
+            broadcast(w2[sample], t * t);
+            t = t + 0.3f;
+        }
+    }
+};
+
+// The four samples of one segment per lane, from start through control to
+// end, widening the bounds in sample order.
+template <typename V>
+[[gnu::always_inline]] inline void sampleSegment(const V& start, const V& control, const V& end,
+                                                 const SampleWeights<V>& w, Bounds<V>& bounds, V samples[4]) {
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        samples[k] = (w.w0[k] * start + control * w.w1[k]) + end * w.w2[k];
+        bounds.widen(samples[k]);
+    }
+}
+
+// Segment s = 1..14 runs from the previous segment's end (c[0] for the first)
+// through c[s] to the midpoint of c[s] and c[s + 1].
+template <typename V>
+[[gnu::always_inline]] inline void segmentEnd(const V c[16], int s, V& end) {
+    end = (c[s] + c[s + 1]) * 0.5f;
+}
+
+// The control heights of lines first..first + lanes - 1 in lanes 0..lanes-1,
+// the last line repeated in spare lanes: c[j] holds point j of every lane.
+[[gnu::always_inline]] inline void loadControls(const float heights[][16], int first, int lanes, Float4 c[16]) {
+    for (int j = 0; j < 16; j += 4) {
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) c[j + k] = load4(heights[first + (k < lanes ? k : lanes - 1)] + j);
+        transpose(c[j], c[j + 1], c[j + 2], c[j + 3]);
+    }
+}
+
+// What sampleCurves writes besides the samples: counts and bounds, lane k
+// for line first + k.
+template <typename V>
+[[gnu::always_inline]] inline void finishLines(const Bounds<V>& bounds, const CurveColumns& columns, WaveLine lines[],
+                                               int first, int lanes) {
+    for (int k = 0; k < lanes; ++k) {
+        WaveLine& line = lines[first + k];
+        line.lineVertexCount = kCurvePoints;
+        line.stripVertexCount = 2 * kCurvePoints;
+        line.minX = columns.minX;
+        line.maxX = columns.maxX;
+        line.minY = bounds.min[k];
+        line.maxY = bounds.max[k];
+    }
+}
+
+}  // namespace curve_sampling
+
+// sampleCurves with each segment's samples handed to
+// write(first, lanes, n, samples) in place of its stores to points and
+// sampleY: samples[k] holds samples n..n+3 of line first + k for k < lanes
+// (spare lanes hold a copy of the last line). Counts and bounds are filled as
+// sampleCurves fills them; the points are the writer's to store.
+template <typename Write>
+[[gnu::always_inline]] inline void sampleCurvesFourWide(const float heights[][16], int count,
+                                                        const CurveColumns& columns, WaveLine lines[], Write write) {
+    using namespace curve_sampling;
+    const SampleWeights<Float4> weights;
+    for (int first = 0; first < count; first += 4) {
+        const int lanes = count - first < 4 ? count - first : 4;
+        Float4 c[16];
+        loadControls(heights, first, lanes, c);
+        Bounds<Float4> bounds;
+        Float4 start = c[0];
+        for (int s = 1; s <= 14; ++s) {
+            Float4 end;
+            segmentEnd(c, s, end);
+            Float4 samples[4];
+            sampleSegment(start, c[s], end, weights, bounds, samples);
+            transpose(samples[0], samples[1], samples[2], samples[3]);
+            write(first, lanes, 4 * (s - 1), static_cast<const Float4*>(samples));
+            start = end;
+        }
+        finishLines(bounds, columns, lines, first, lanes);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same for exactly eight lines in a function built for AVX2: all eight in
+// one vector, one line per lane, two segments per step, and each step's
+// samples handed on as write(first, 4, n, samples) for lines 0-3 and 4-7 with
+// samples[k] holding samples n..n+7 of line first + k in the pairs order
+// {0, 1, 4, 5 | 2, 3, 6, 7} of vertex_writer.h. The same arithmetic and the
+// same bounds, in the same order.
+//
+// Lines 4-7 of a step are written after the next step is sampled, so that
+// the stores of the two writes, which drain one per cycle, have the
+// arithmetic of the sampling between them rather than all in one run.
+template <typename Write>
+[[gnu::target("avx2"), gnu::always_inline]] inline void sampleCurvesEightWide(const float heights[][16],
+                                                                             const CurveColumns& columns,
+                                                                             WaveLine lines[8], Write write) {
+    using namespace curve_sampling;
+    const SampleWeights<Float8> weights;
+    Float8 c[16];
+    {
+        Float4 low[16], high[16];
+        loadControls(heights, 0, 4, low);
+        loadControls(heights, 4, 4, high);
+        for (int j = 0; j < 16; ++j) c[j] = join(low[j], high[j]);
+    }
+    Bounds<Float8> bounds;
+    Float8 start = c[0];
+    Float8 pending[4];  // lines 4-7 of the previous step
+    for (int s = 1; s <= 13; s += 2) {
+        Float8 middle, end;
+        segmentEnd(c, s, middle);
+        segmentEnd(c, s + 1, end);
+        Float8 a[4], b[4];
+        sampleSegment(start, c[s], middle, weights, bounds, a);
+        sampleSegment(middle, c[s + 1], end, weights, bounds, b);
+        start = end;
+        if (s > 1) write(4, 4, 4 * (s - 3), static_cast<const Float8*>(pending));
+        // Lane k of both halves of each vector is line k (k < 4) or 4 + k;
+        // the transpose within halves gives each line's eight samples in
+        // pairs order.
+        Float8 samples[4] = {lowHalves(a[0], a[2]), lowHalves(a[1], a[3]), lowHalves(b[0], b[2]),
+                             lowHalves(b[1], b[3])};
+        pending[0] = highHalves(a[0], a[2]);
+        pending[1] = highHalves(a[1], a[3]);
+        pending[2] = highHalves(b[0], b[2]);
+        pending[3] = highHalves(b[1], b[3]);
+        transposeHalves(samples[0], samples[1], samples[2], samples[3]);
+        transposeHalves(pending[0], pending[1], pending[2], pending[3]);
+        write(0, 4, 4 * (s - 1), static_cast<const Float8*>(samples));
+    }
+    write(4, 4, kCurvePoints - 8, static_cast<const Float8*>(pending));
+    finishLines(bounds, columns, lines, 0, 8);
+}
+#endif
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "engine/float4.h"
 #include "engine/vertex_writer.h"
 #include "renderers/original/wave_renderer_original.h"
 
@@ -52,23 +55,57 @@ void WaveRendererOriginal::update(float dt) {
 
     const float twoAspect = aspect + aspect;
     const float breath = auxOscillator.value(0.0f) * 0.03f + 1.0f;
-    auto shape = [this](float v) { return v * waveOscillators[1].value(v) + waveOscillators[0].value(v); };
 
+    // Per point j: J = j, u = J * 0.0625, u1 = u + 0.05, g = u * 0.9 + 0.1,
+    // shape(v) = v * waveOscillators[1].value(v) + waveOscillators[0].value(v),
+    //   d0 = (twoAspect * shape(u) + g * lineOscillators[0].value(J)) + commonOscillator.value(J),
+    //   d1 = (twoAspect * shape(u1) + g * lineOscillators[1].value(J)) * breath,
+    // each faded towards the right edge. Four points at a time: the
+    // arguments of the 112 sines (Oscillator::argument, lane by lane), the
+    // sines back to back, then the values (valueOfSine) and the sums.
+    enum Sine { kShape1U, kShape0U, kShape1U1, kShape0U1, kLine0, kLine1, kCommon, kSines };
+    const Oscillator* const oscillators[kSines] = {&waveOscillators[1], &waveOscillators[0], &waveOscillators[1],
+                                                   &waveOscillators[0], &lineOscillators[0], &lineOscillators[1],
+                                                   &commonOscillator};
+    Float4 J[4], u[4], u1[4];
+    for (int q = 0; q < 4; ++q) {
+        for (int lane = 0; lane < 4; ++lane) J[q][lane] = static_cast<float>(4 * q + lane);
+        u[q] = J[q] * 0.0625f;
+        u1[q] = u[q] + 0.05f;
+    }
+    double sines[kSines][16];
+    for (int q = 0; q < 4; ++q) {
+        const Float4 at[kSines] = {u[q], u[q], u1[q], u1[q], J[q], J[q], J[q]};
+#pragma GCC unroll 7
+        for (int k = 0; k < kSines; ++k) {
+            const Float4 argument = oscillators[k]->phase - oscillators[k]->wavenumber * at[k];
+            store2(&sines[k][4 * q], lowToDouble(argument));
+            store2(&sines[k][4 * q + 2], highToDouble(argument));
+        }
+    }
+    for (int k = 0; k < kSines; ++k) {
+        for (int j = 0; j < 16; ++j) sines[k][j] = std::sin(sines[k][j]);
+    }
     float displacement[2][16];
-    for (int j = 0; j < 16; ++j) {
-        const float J = static_cast<float>(j);
-        const float u = J * 0.0625f;
-        const float u1 = u + 0.05f;
-        const float g = u * 0.9f + 0.1f;
-        float d0 = (twoAspect * shape(u) + g * lineOscillators[0].value(J)) + commonOscillator.value(J);
-        float d1 = (twoAspect * shape(u1) + g * lineOscillators[1].value(J)) * breath;
-        // Fade towards the right edge.
-        const float e0 = 1.0f - u;
-        if (e0 < 0.0f) d0 = 0.0f; else if (!(e0 > 1.0f)) d0 = d0 * e0;
-        const float e1 = 1.0f - u1;
-        if (e1 < 0.0f) d1 = 0.0f; else if (!(e1 > 1.0f)) d1 = d1 * e1;
-        displacement[0][j] = d0;
-        displacement[1][j] = d1;
+    for (int q = 0; q < 4; ++q) {
+        Float4 value[kSines];
+#pragma GCC unroll 7
+        for (int k = 0; k < kSines; ++k) {
+            const double base = oscillators[k]->base;
+            const double amplitude = oscillators[k]->amplitude;
+            value[k] = toFloat4(base + amplitude * load2(&sines[k][4 * q]),
+                                base + amplitude * load2(&sines[k][4 * q + 2]));
+        }
+        const Float4 g = u[q] * 0.9f + 0.1f;
+        Float4 d0 = (twoAspect * (u[q] * value[kShape1U] + value[kShape0U]) + g * value[kLine0]) + value[kCommon];
+        Float4 d1 = (twoAspect * (u1[q] * value[kShape1U1] + value[kShape0U1]) + g * value[kLine1]) * breath;
+        // Fade towards the right edge: 0 past it, d * e within [0, 1].
+        const Float4 e0 = 1.0f - u[q];
+        d0 = e0 < 0.0f ? splat(0.0f) : e0 > 1.0f ? d0 : d0 * e0;
+        const Float4 e1 = 1.0f - u1[q];
+        d1 = e1 < 0.0f ? splat(0.0f) : e1 > 1.0f ? d1 : d1 * e1;
+        store4(&displacement[0][4 * q], d0);
+        store4(&displacement[1][4 * q], d1);
     }
 
     // Like the other renderers' control heights, but each angle's term is

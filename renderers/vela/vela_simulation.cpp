@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/float4.h"
 #include "engine/vertex_writer.h"
 #include "renderers/vela/wave_renderer_vela.h"
 
@@ -111,17 +112,42 @@ void WaveRendererVelaBase::update(float dt) {
     // Without a size there is nothing to lay out (the layout divides by both).
     if (width <= 0 || height <= 0) return;
 
-    // Control heights summed over the eleven angles and scaled by 1/16, which
-    // comes to about -4.008 + 0.4662 * v; the control points lie width / 16
-    // pixels apart.
+    // v[i][j] = twoAspect * (f + f) with f = waveOscillators[i].value(j * 0.0625):
+    // Oscillator::argument and valueOfSine four points at a time, lane by
+    // lane, around the 128 sin calls, which run back to back.
+    Float4 x[4];
+    for (int q = 0; q < 4; ++q) {
+        for (int lane = 0; lane < 4; ++lane) x[q][lane] = static_cast<float>(4 * q + lane) * 0.0625f;
+    }
+    double sines[8][16];
+    for (int i = 0; i < 8; ++i) {
+        const Oscillator& wave = waveOscillators[i];
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            const Float4 argument = wave.phase - wave.wavenumber * x[q];
+            store2(&sines[i][4 * q], lowToDouble(argument));
+            store2(&sines[i][4 * q + 2], highToDouble(argument));
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 16; ++j) sines[i][j] = std::sin(sines[i][j]);
+    }
     float v[8][16];
     const float twoAspect = aspect + aspect;
     for (int i = 0; i < 8; ++i) {
-        for (int j = 0; j < 16; ++j) {
-            const float f = waveOscillators[i].value(static_cast<float>(j) * 0.0625f);
-            v[i][j] = twoAspect * (f + f);
+        const double base = waveOscillators[i].base;
+        const double amplitude = waveOscillators[i].amplitude;
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            const Float4 f = toFloat4(base + amplitude * load2(&sines[i][4 * q]),
+                                      base + amplitude * load2(&sines[i][4 * q + 2]));
+            store4(&v[i][4 * q], twoAspect * (f + f));
         }
     }
+
+    // Control heights summed over the eleven angles and scaled by 1/16, which
+    // comes to about -4.008 + 0.4662 * v; the control points lie width / 16
+    // pixels apart.
     float heights[8][16];
     controlHeights(cosTable, v, 8, heights);
     if (columns.fit(width)) {
@@ -133,71 +159,83 @@ void WaveRendererVelaBase::update(float dt) {
             storeValues(waveLines[i], 0.0f, 0.5f, 0.2f);
         }
     }
-    float sampleY[8][kCurvePoints];
-    sampleCurves(heights, 8, columns, waveLines, sampleY);
-
     // The offset moves the groups apart in landscape and together in portrait.
     const bool portrait = aspect < 1.0f;
     const VelaShifts shifts{portrait ? offset * -0.5f : (offset * 3.0f) * 0.5f,
                             portrait ? offset * 0.5f : (offset * 3.0f) * -0.5f};
     const float H = static_cast<float>(height);
-    if (!velaVerticesEightWide(sampleY, columns, H, shifts, waveLines)) {
-        velaVerticesFourWide(sampleY, columns, H, shifts, waveLines);
+    if (!velaCurvesEightWide(heights, columns, H, shifts, waveLines)) {
+        velaCurvesFourWide(heights, columns, H, shifts, waveLines);
     }
 }
 
 // The band reaches one unit (half the screen) away from the curve: downwards
 // for the upper group (lines 0-3), upwards for the lower one. Its brightness
 // fades from the curve to the far edge.
-void velaVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
-                          VelaShifts shifts, WaveLine lines[8]) {
-    // Four samples at a time across all lines: the horizontal half (X, u) is
-    // the same for every line.
-    for (int n = 0; n < kCurvePoints; n += 4) {
+void velaCurvesFourWide(const float heights[][16], const CurveColumns& columns, float H, VelaShifts shifts,
+                        WaveLine lines[8]) {
+    sampleCurvesFourWide(heights, 8, columns, lines, [&](int first, int, int n, const Float4 y[4]) {
+        // The horizontal half (x, X, u) is the same for every line.
+        const Float4 x = load4(&columns.x[n]);
         const Float4 X = load4(&columns.X[n]);
         const Float4 u = load4(&columns.u[n]);
-        for (int i = 0; i < 8; ++i) {
-            WaveLine& line = lines[i];
-            const bool upper = i <= 3;
-            const Float4 Y = load4(&sampleY[i][n]) / H + (upper ? shifts.upper : shifts.lower);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            WaveLine& line = lines[first + k];
+            const bool upper = first + k <= 3;
+            storePairs(&line.points[n], x, y[k]);
+            const Float4 Y = y[k] / H + (upper ? shifts.upper : shifts.lower);
             storeBand(&line.stripPositions[2 * n], X, Y + (upper ? -1.0f : 1.0f), Y);
             storePairs(&line.linePositions[n], X, Y);
             storePairs(&line.lineTexCoords[n], u, (Y + 1.0f) * 0.5f);
         }
-    }
+    });
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
 
-// Eight samples of a line per vector (vertex_writer.h), 32-byte stores.
-[[gnu::target("avx2")]] void velaVerticesAvx2(const float sampleY[][kCurvePoints], const CurveColumns& columns,
-                                              float H, VelaShifts shifts, WaveLine lines[8]) {
-    for (int n = 0; n < kCurvePoints; n += 8) {
+// velaCurvesFourWide's writes eight samples of a line per vector
+// (vertex_writer.h), 32-byte stores.
+struct VelaWriterAvx2 {
+    const CurveColumns& columns;
+    float H;
+    VelaShifts shifts;
+    WaveLine* lines;
+
+    [[gnu::target("avx2"), gnu::always_inline]] void operator()(int first, int, int n, const Float8 y[4]) const {
         const Float8 X = load8(&columns.X[n]);
+        const Float8 xpairs = pairsOrder(load8(&columns.x[n]));
         const Float8 Xpairs = pairsOrder(X);
         const Float8 upairs = pairsOrder(load8(&columns.u[n]));
         const BandColumn Xband = bandColumn(X);
-        for (int i = 0; i < 8; ++i) {
-            WaveLine& line = lines[i];
-            const bool upper = i <= 3;
-            const Float8 Y = pairsOrder(load8(&sampleY[i][n])) / H + (upper ? shifts.upper : shifts.lower);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            WaveLine& line = lines[first + k];
+            const bool upper = first + k <= 3;
+            storePairs8(&line.points[n], xpairs, y[k]);
+            const Float8 Y = y[k] / H + (upper ? shifts.upper : shifts.lower);
             storePairs8(&line.linePositions[n], Xpairs, Y);
             storePairs8(&line.lineTexCoords[n], upairs, (Y + 1.0f) * 0.5f);
             const Float8 Yband = bandOrderFromPairs(Y);
             storeBand8(&line.stripPositions[2 * n], Xband, Yband + (upper ? -1.0f : 1.0f), Yband);
         }
     }
+};
+
+[[gnu::target("avx2")]] void velaCurvesAvx2(const float heights[][16], const CurveColumns& columns, float H,
+                                            VelaShifts shifts, WaveLine lines[8]) {
+    sampleCurvesEightWide(heights, columns, lines, VelaWriterAvx2{columns, H, shifts, lines});
 }
 
 }  // namespace
 #endif
 
-bool velaVerticesEightWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
-                           VelaShifts shifts, WaveLine lines[8]) {
+bool velaCurvesEightWide(const float heights[][16], const CurveColumns& columns, float H, VelaShifts shifts,
+                         WaveLine lines[8]) {
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2()) {
-        velaVerticesAvx2(sampleY, columns, H, shifts, lines);
+        velaCurvesAvx2(heights, columns, H, shifts, lines);
         return true;
     }
 #endif

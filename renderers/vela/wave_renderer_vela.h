@@ -65,19 +65,21 @@ public:
     void loadParameters() override;
 };
 
-// The vertex arrays update() writes from the sampled heights sampleY
-// (pixels): for line i and sample n, Y = sampleY[i][n] / H + the group's
-// shift; linePositions (X, Y), lineTexCoords (u, (Y + 1) * 0.5) and the strip
-// pair (X, Y -+ 1), (X, Y), with X and u from columns. Two ways, for the
-// tests: four samples per instruction anywhere, eight on x86 machines with
-// AVX2 (false, leaving the lines alone, elsewhere); update() takes the wider.
+// The curves of the eight lines through their control heights (sampleCurves
+// in curves.h: points, counts, bounds) and the vertex arrays update() writes
+// from each sample y (pixels) as it is taken: for line i and sample n,
+// Y = y / H + the group's shift; linePositions (X, Y), lineTexCoords
+// (u, (Y + 1) * 0.5) and the strip pair (X, Y -+ 1), (X, Y), with X and u from
+// columns. Two ways, for the tests: four samples per instruction anywhere,
+// eight on x86 machines with AVX2 (false, leaving the lines alone, elsewhere);
+// update() takes the wider.
 struct VelaShifts {
     float upper;  // lines 0-3
     float lower;  // lines 4-7
 };
-void velaVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
-                          VelaShifts shifts, WaveLine lines[8]);
-bool velaVerticesEightWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
-                           VelaShifts shifts, WaveLine lines[8]);
+void velaCurvesFourWide(const float heights[][16], const CurveColumns& columns, float H, VelaShifts shifts,
+                        WaveLine lines[8]);
+bool velaCurvesEightWide(const float heights[][16], const CurveColumns& columns, float H, VelaShifts shifts,
+                         WaveLine lines[8]);
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -316,16 +316,27 @@ TEST(VelaUpdate, WholeFramesMatchTheWrittenSteps) {
 }
 
 TEST(VelaVertices, BothWaysWriteTheSameBytes) {
-    // In both orientations' shifts.
-    float sampleY[8][kCurvePoints];
-    fillAwkwardSamples(sampleY);
+    // Control heights of every awkward kind, in both orientations' shifts. At
+    // most one of a line's heights is not finite: where two different NaNs
+    // meet in an addition, the result is whichever the compiler put first,
+    // which no two ways promise alike.
+    float heights[8][16];
+    fillAwkwardSamples(heights);
+    const float unfinite[8] = {__builtin_nanf(""), __builtin_inff(), -__builtin_inff(), 3e38f,
+                               -3e38f,             __builtin_nanf(""), __builtin_inff(), -__builtin_inff()};
+    for (int i = 0; i < 8; ++i) {
+        for (float& h : heights[i]) {
+            if (!std::isfinite(h) || std::fabs(h) > 1e38f) h = 0.1f;
+        }
+        heights[i][(5 * i + 3) % 16] = unfinite[i];
+    }
     CurveColumns columns;
     columns.fit(1080);
     for (const VelaShifts shifts : {VelaShifts{-0.1f, 0.1f}, VelaShifts{0.375f, -0.375f}}) {
         std::vector<WaveLine> four(8), eight(8);
         for (std::vector<WaveLine>* lines : {&four, &eight}) std::memset(lines->data(), 0x5A, 8 * sizeof(WaveLine));
-        velaVerticesFourWide(sampleY, columns, 1920.0f, shifts, four.data());
-        if (!velaVerticesEightWide(sampleY, columns, 1920.0f, shifts, eight.data())) {
+        velaCurvesFourWide(heights, columns, 1920.0f, shifts, four.data());
+        if (!velaCurvesEightWide(heights, columns, 1920.0f, shifts, eight.data())) {
             std::printf("[   NOTE   ] eight wide: not on this machine\n");
             return;
         }
@@ -334,7 +345,7 @@ TEST(VelaVertices, BothWaysWriteTheSameBytes) {
         }
         // And they wrote what the rule says (the four-wide way is checked
         // against whole frames elsewhere; a spot check here).
-        const float Y = sampleY[5][13] / 1920.0f + shifts.lower;
+        const float Y = eight[5].points[13].y / 1920.0f + shifts.lower;
         EXPECT_TRUE(sameBits(eight[5].stripPositions[27].y, Y)) << describeBits(eight[5].stripPositions[27].y);
         EXPECT_TRUE(sameBits(eight[5].stripPositions[26].y, Y + 1.0f)) << describeBits(eight[5].stripPositions[26].y);
         EXPECT_EQ(eight[5].linePositions[13].x, columns.X[13]);
