@@ -79,8 +79,10 @@ void controlHeightsFourWide(const float cosTable[11], const float displacement[]
     sumControlHeights<Float4>(cosTable, displacement, count, heights, weight);
 }
 
-bool controlHeightsEightWide(const float cosTable[11], const float displacement[][16], int count,
-                             float heights[][16], const float* weight) {
+// The parameters go unused where there is no eight-wide way (ARM).
+bool controlHeightsEightWide([[maybe_unused]] const float cosTable[11],
+                             [[maybe_unused]] const float displacement[][16], [[maybe_unused]] int count,
+                             [[maybe_unused]] float heights[][16], [[maybe_unused]] const float* weight) {
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2()) {
         sumControlHeightsAvx2(cosTable, displacement, count, heights, weight);

@@ -174,8 +174,10 @@ namespace {
 }  // namespace
 #endif
 
-bool originalVerticesEightWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
-                               float offset, WaveLine lines[2]) {
+// The parameters go unused where there is no eight-wide way (ARM).
+bool originalVerticesEightWide([[maybe_unused]] const float sampleY[][kCurvePoints],
+                               [[maybe_unused]] const CurveColumns& columns, [[maybe_unused]] float H,
+                               [[maybe_unused]] float offset, [[maybe_unused]] WaveLine lines[2]) {
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2()) {
         originalVerticesAvx2(sampleY, columns, H, offset, lines);

@@ -231,8 +231,10 @@ struct VelaWriterAvx2 {
 }  // namespace
 #endif
 
-bool velaCurvesEightWide(const float heights[][16], const CurveColumns& columns, float H, VelaShifts shifts,
-                         WaveLine lines[8]) {
+// The parameters go unused where there is no eight-wide way (ARM).
+bool velaCurvesEightWide([[maybe_unused]] const float heights[][16], [[maybe_unused]] const CurveColumns& columns,
+                         [[maybe_unused]] float H, [[maybe_unused]] VelaShifts shifts,
+                         [[maybe_unused]] WaveLine lines[8]) {
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2()) {
         velaCurvesAvx2(heights, columns, H, shifts, lines);
