@@ -27,6 +27,8 @@ struct AllocationCase {
 
 TEST(AllocationScope, CountsEachAllocatorFormCalledFromOurCodeAsOurs) {
     const std::vector<AllocationCase> cases = {
+        // One case a line.
+        // clang-format off
         {"new", [] { int* p = new int(1); keep(p); delete p; }},
         {"new[]", [] { int* p = new int[8]; keep(p); delete[] p; }},
         {"nothrow new", [] { int* p = new (std::nothrow) int(1); keep(p); delete p; }},
@@ -47,6 +49,7 @@ TEST(AllocationScope, CountsEachAllocatorFormCalledFromOurCodeAsOurs) {
          }},
         // Out-of-line std::string work runs in libstdc++, which counts as ours.
         {"long std::string", [] { std::string s(200, 'x'); keep(s.data()); }},
+        // clang-format on
     };
     for (const AllocationCase& c : cases) {
         AllocationScope scope;

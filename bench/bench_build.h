@@ -49,8 +49,7 @@ struct BuildRunner {
     void (*timeUpdate)(benchmark::State& state, int waveType);
     // update() and its baseline, `count` sines an update on `arguments`, timed
     // back to back in pairs (bench::timeUpdateAgainstSines).
-    void (*timeUpdateInPairs)(benchmark::State& state, int waveType, const std::vector<double>& arguments,
-                              int count);
+    void (*timeUpdateInPairs)(benchmark::State& state, int waveType, const std::vector<double>& arguments, int count);
     // The sin arguments of `frames` updates of the same simulation, in call order.
     std::vector<double> (*captureUpdateSines)(int waveType, int frames);
     void (*timeFrame)(benchmark::State& state, int waveType, int width, int height);

@@ -11,6 +11,7 @@ const luwave::bench::BuildRunner& luwave::bench::benchedBuild() {
     //   shape at u + 0.05: 2, line 1) = 120.
     // Classic: 1 time factor + 12 modulator values (3 per line, 4 lines)
     //   + 4 lines x 16 points x 3 (wave, line, common) = 205.
-    static const BuildRunner runner = makeBuildRunner("luwave_jni", {"original", 0, 120, 2, 1}, {"classic", 1, 205, 4, 1});
+    static const BuildRunner runner =
+        makeBuildRunner("luwave_jni", {"original", 0, 120, 2, 1}, {"classic", 1, 205, 4, 1});
     return runner;
 }

@@ -89,7 +89,7 @@ double sineOf(double x) {
 
 TEST(SineCapture, NotesThisThreadsArgumentsWhileCapturingAndStillComputesSin) {
     EXPECT_DOUBLE_EQ(sineOf(0.5), 0.479425538604203);  // not captured: no capture yet
-    std::vector<double> arguments = {9.0};  // a capture appends
+    std::vector<double> arguments = {9.0};             // a capture appends
     startCapturingSines(arguments);
     const double first = sineOf(-2.5);
     std::thread([] { sineOf(1.25); }).join();  // another thread's call is not ours
@@ -101,7 +101,8 @@ TEST(SineCapture, NotesThisThreadsArgumentsWhileCapturingAndStillComputesSin) {
 }
 
 // parseOptions on a command line given without the program name.
-bool parse(std::vector<std::string> args, Options& options, std::string& error, std::vector<std::string>* rest = nullptr) {
+bool parse(std::vector<std::string> args, Options& options, std::string& error,
+           std::vector<std::string>* rest = nullptr) {
     args.insert(args.begin(), "luwave-bench");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -10,7 +10,6 @@ const luwave::bench::BuildRunner& luwave::bench::benchedBuild() {
     // 8 lines) + 8 lines x 16 heights = 153. The intensity oscillator is only advanced.
     // Vela masks its waves with a second full-screen quad; VelaWp only in
     // landscape, and the frames are portrait.
-    static const BuildRunner runner =
-        makeBuildRunner("velawave_jni", {"vela", 0, 153, 8, 2}, {"velawp", 1, 153, 8, 1});
+    static const BuildRunner runner = makeBuildRunner("velawave_jni", {"vela", 0, 153, 8, 2}, {"velawp", 1, 153, 8, 1});
     return runner;
 }

@@ -47,8 +47,7 @@ inline void timeUpdate(benchmark::State& state, int waveType) {
 
 // timeUpdate beside its sine baseline in pairs (bench::timeUpdateAgainstSines),
 // 16 updates and then their baseline, about 40 + 30 us on this host.
-inline void timeUpdateInPairs(benchmark::State& state, int waveType, const std::vector<double>& arguments,
-                              int count) {
+inline void timeUpdateInPairs(benchmark::State& state, int waveType, const std::vector<double>& arguments, int count) {
     const std::unique_ptr<WaveRenderer> renderer = simulatedRenderer(waveType);
     const auto updates = [&renderer](int calls) {
         for (int c = 0; c < calls; ++c) {
@@ -235,8 +234,8 @@ inline bench::PacingRun runAnimation(int waveType, int width, int height, double
 // The table bench_lu.cpp and bench_vela.cpp hand out, with their renderer pair.
 inline bench::BuildRunner makeBuildRunner(const char* library, bench::RendererBench first,
                                           bench::RendererBench second) {
-    return {library,         {first, second},     timeUpdate,           timeUpdateInPairs, captureUpdateSines,
-            timeFrame,       timeWindowFrame,     timeWindowCopyFrame, countFrameAllocations, runAnimation};
+    return {library,   {first, second}, timeUpdate,          timeUpdateInPairs,     captureUpdateSines,
+            timeFrame, timeWindowFrame, timeWindowCopyFrame, countFrameAllocations, runAnimation};
 }
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -232,8 +232,8 @@ bool benchmarkWindowFrames(const BuildRunner& build) {
         timed(benchmark::RegisterBenchmark((std::string("window_frame/") + r.name).c_str(), build.timeWindowFrame,
                                            r.waveType, r.lines, kScreenWidth, kScreenHeight));
     }
-    timed(benchmark::RegisterBenchmark("window_frame/clear", build.timeWindowCopyFrame, 0, kScreenWidth,
-                                       kScreenHeight));
+    timed(
+        benchmark::RegisterBenchmark("window_frame/clear", build.timeWindowCopyFrame, 0, kScreenWidth, kScreenHeight));
     timed(benchmark::RegisterBenchmark("window_frame/texture_copy", build.timeWindowCopyFrame, 1, kScreenWidth,
                                        kScreenHeight));
     FigureReporter reporter;
@@ -304,8 +304,8 @@ bool measurePacing(const BuildRunner& build, const Options& options) {
     bool complete = true;
     for (const RendererBench& r : build.renderers) {
         const std::string name = r.name;
-        const PacingRun run = build.runAnimation(r.waveType, options.pacingWidth, options.pacingHeight,
-                                                 options.pacingSeconds);
+        const PacingRun run =
+            build.runAnimation(r.waveType, options.pacingWidth, options.pacingHeight, options.pacingSeconds);
         const PacingStats stats = summarizeSwaps(run.swaps);
         std::printf("bench pacing_size.%s %dx%d px\n", r.name, options.pacingWidth, options.pacingHeight);
         printFigure("frames_drawn." + name, stats.frames, 0, "frames");
@@ -320,8 +320,7 @@ bool measurePacing(const BuildRunner& build, const Options& options) {
         printFigure("frame_period_median_ms." + name, stats.medianPeriodMs, 3, "ms");
         printFigure("frame_period_p99_ms." + name, stats.p99PeriodMs, 3, "ms");
         printFigure("frame_period_max_ms." + name, stats.maxPeriodMs, 3, "ms");
-        printFigure("frame_period_mean_error." + name, (stats.meanPeriodMs / kFramePeriodMs - 1.0) * 100.0, 2,
-                    "%");
+        printFigure("frame_period_mean_error." + name, (stats.meanPeriodMs / kFramePeriodMs - 1.0) * 100.0, 2, "%");
     }
     return complete;
 }

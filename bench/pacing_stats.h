@@ -14,7 +14,7 @@ struct PacingStats {
     double medianPeriodMs = 0.0;  // the lower middle one for an even count
     double p99PeriodMs = 0.0;     // nearest rank: ceil(0.99 n)-th smallest
     double maxPeriodMs = 0.0;
-    double meanSwapMs = 0.0;      // time inside eglSwapBuffers
+    double meanSwapMs = 0.0;  // time inside eglSwapBuffers
 };
 
 // Periods need two swaps: with fewer, only frames (and meanSwapMs) are set.

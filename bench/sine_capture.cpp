@@ -19,6 +19,7 @@ void stopCapturingSines() { capturing = nullptr; }
 }  // namespace luwave::bench
 
 extern "C" double __wrap_sin(double x) {
-    if (luwave::bench::capturing != nullptr) [[unlikely]] luwave::bench::capturing->push_back(x);
+    if (luwave::bench::capturing != nullptr) [[unlikely]]
+        luwave::bench::capturing->push_back(x);
     return __real_sin(x);
 }

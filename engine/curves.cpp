@@ -66,23 +66,23 @@ template <typename V>
 #if defined(__x86_64__) || defined(__i386__)
 // Twice the additions per instruction on machines with AVX2.
 
-[[gnu::target("avx2")]] void sumControlHeightsAvx2(const float cosTable[11], const float displacement[][16],
-                                                   int count, float heights[][16], const float* weight) {
+[[gnu::target("avx2")]] void sumControlHeightsAvx2(const float cosTable[11], const float displacement[][16], int count,
+                                                   float heights[][16], const float* weight) {
     sumControlHeights<Float8>(cosTable, displacement, count, heights, weight);
 }
 #endif
 
 }  // namespace
 
-void controlHeightsFourWide(const float cosTable[11], const float displacement[][16], int count,
-                            float heights[][16], const float* weight) {
+void controlHeightsFourWide(const float cosTable[11], const float displacement[][16], int count, float heights[][16],
+                            const float* weight) {
     sumControlHeights<Float4>(cosTable, displacement, count, heights, weight);
 }
 
 // The parameters go unused where there is no eight-wide way (ARM).
-bool controlHeightsEightWide([[maybe_unused]] const float cosTable[11],
-                             [[maybe_unused]] const float displacement[][16], [[maybe_unused]] int count,
-                             [[maybe_unused]] float heights[][16], [[maybe_unused]] const float* weight) {
+bool controlHeightsEightWide([[maybe_unused]] const float cosTable[11], [[maybe_unused]] const float displacement[][16],
+                             [[maybe_unused]] int count, [[maybe_unused]] float heights[][16],
+                             [[maybe_unused]] const float* weight) {
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2()) {
         sumControlHeightsAvx2(cosTable, displacement, count, heights, weight);

@@ -63,8 +63,8 @@ void controlHeights(const float cosTable[11], const float displacement[][16], in
 // controlHeights takes the wider one the machine has.
 void controlHeightsFourWide(const float cosTable[11], const float displacement[][16], int count, float heights[][16],
                             const float* weight = nullptr);
-bool controlHeightsEightWide(const float cosTable[11], const float displacement[][16], int count,
-                             float heights[][16], const float* weight = nullptr);
+bool controlHeightsEightWide(const float cosTable[11], const float displacement[][16], int count, float heights[][16],
+                             const float* weight = nullptr);
 
 // The curves of `count` wave lines (lines[0..count)), each a chain of quadratic
 // Bezier segments through the midpoints of its 16 control points: 14 segments
@@ -227,8 +227,8 @@ template <typename Write>
 // arithmetic of the sampling between them rather than all in one run.
 template <typename Write>
 [[gnu::target("avx2"), gnu::always_inline]] inline void sampleCurvesEightWide(const float heights[][16],
-                                                                             const CurveColumns& columns,
-                                                                             WaveLine lines[8], Write write) {
+                                                                              const CurveColumns& columns,
+                                                                              WaveLine lines[8], Write write) {
     using namespace curve_sampling;
     const SampleWeights<Float8> weights;
     Float8 c[16];

@@ -69,8 +69,8 @@ void deleteProgram(Record& record) {
 
 void GlPasses::buildProgramsAndFramebuffer(const ShaderSources& sources) {
     BackgroundProgram& bg = backgroundProgram;
-    bg.program = createProgram(sources.backgroundVertex, sources.backgroundFragment, bg.vertexShader,
-                               bg.fragmentShader);
+    bg.program =
+        createProgram(sources.backgroundVertex, sources.backgroundFragment, bg.vertexShader, bg.fragmentShader);
     if (bg.program != 0) {
         bg.aPosition = glGetAttribLocation(bg.program, "a_position");
         bg.uColors = glGetUniformLocation(bg.program, "u_colors");
@@ -95,8 +95,7 @@ void GlPasses::buildProgramsAndFramebuffer(const ShaderSources& sources) {
 #endif
     }
     TextureProgram& tex = textureProgram;
-    tex.program = createProgram(sources.textureVertex, sources.textureFragment, tex.vertexShader,
-                                tex.fragmentShader);
+    tex.program = createProgram(sources.textureVertex, sources.textureFragment, tex.vertexShader, tex.fragmentShader);
     if (tex.program != 0) {
         tex.aPosition = glGetAttribLocation(tex.program, "a_position");
         tex.aTexCoord = glGetAttribLocation(tex.program, "a_texCoord");
@@ -209,6 +208,5 @@ void GlPasses::drawLine(const WaveLine& line) {
     glVertexAttribPointer(waveProgram.aValue, 1, GL_FLOAT, GL_FALSE, 0, line.lineValues);
     glDrawArrays(GL_LINE_STRIP, 0, line.lineVertexCount);
 }
-
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -8,8 +8,7 @@
 namespace luwave::inline LUWAVE_BUILD {
 
 WaveRenderer::WaveRenderer()
-    : cornerColors{}, mixColor{}, waveLines{}, amplitudeTargets{}, amplitudeRests{}, speedTargets{},
-      speedRests{} {
+    : cornerColors{}, mixColor{}, waveLines{}, amplitudeTargets{}, amplitudeRests{}, speedTargets{}, speedRests{} {
     for (float& c : cornerColors) c = 1.0f;
     for (float& c : mixColor) c = 1.0f;
     initConstants();
@@ -102,7 +101,8 @@ void WaveRenderer::settleOverflow(int k) {
     if (!std::isfinite(amplitudeTargets[k])) amplitudeTargets[k] = amplitudeRests[k];
     if (!std::isfinite(speedTargets[k])) speedTargets[k] = speedRests[k];
     Oscillator& line = lineOscillators[k];
-    if (!std::isfinite(line.amplitude)) line.amplitude = std::isfinite(amplitudeTargets[k]) ? amplitudeTargets[k] : 0.0f;
+    if (!std::isfinite(line.amplitude))
+        line.amplitude = std::isfinite(amplitudeTargets[k]) ? amplitudeTargets[k] : 0.0f;
     if (!std::isfinite(line.speed)) line.speed = std::isfinite(speedTargets[k]) ? speedTargets[k] : 0.0f;
 }
 

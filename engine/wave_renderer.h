@@ -24,10 +24,10 @@ public:
     // ripple operations are the same in every variant, so the base implements
     // them; they stay virtual so that every operation goes through one table
     // and a variant could still specialise one.
-    virtual void initialize() = 0;                 // needs a current context
-    virtual void resize(int width, int height);   // size, then both render targets
-    virtual void terminate();                      // deletes GL objects
-    virtual void update(float dt) = 0;             // simulation only
+    virtual void initialize() = 0;               // needs a current context
+    virtual void resize(int width, int height);  // size, then both render targets
+    virtual void terminate();                    // deletes GL objects
+    virtual void update(float dt) = 0;           // simulation only
     virtual void render() = 0;
     // Ripple mode 1 sets the targets, mode 0 adds to them within 0..30 and 0..3/0..2.
     virtual void generateRipple(float speedImpulse, float amplitudeImpulse);
@@ -49,8 +49,8 @@ public:
     void clear();  // default framebuffer, full viewport, opaque black
 
     // Shared record. Public: the controller, the tools and the tests read it.
-    int width = 0;   // pixels
-    int height = 0;  // pixels
+    int width = 0;           // pixels
+    int height = 0;          // pixels
     float cornerColors[16];  // RGBA top-left, top-right, bottom-left, bottom-right
     float mixColor[4];
     int rippleMode = 1;

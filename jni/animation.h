@@ -1,8 +1,8 @@
 // The animation thread: one per controller, 24 frames per second.
 #pragma once
 
-#include "engine/wave_controller.h"
 #include "engine/frame_pacing.h"
+#include "engine/wave_controller.h"
 
 namespace luwave::inline LUWAVE_BUILD {
 

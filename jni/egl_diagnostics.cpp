@@ -8,6 +8,8 @@
 extern "C" {
 
 void printConfig(void* display, void* config) {
+    // Rows of related attributes, aligned by hand.
+    // clang-format off
     const EGLint attributes[] = {
         0x3020, 0x3021, 0x3022, 0x3023, 0x3024, 0x3025, 0x3026, 0x3027,
         0x3028, 0x3029, 0x302A, 0x302B, 0x302C, 0x302D, 0x302E, 0x302F,
@@ -15,6 +17,7 @@ void printConfig(void* display, void* config) {
         EGL_TRANSPARENT_TYPE, EGL_TRANSPARENT_BLUE_VALUE, EGL_TRANSPARENT_GREEN_VALUE,
         EGL_TRANSPARENT_RED_VALUE, EGL_BIND_TO_TEXTURE_RGB, EGL_BIND_TO_TEXTURE_RGBA,
         EGL_MIN_SWAP_INTERVAL, EGL_MAX_SWAP_INTERVAL};
+    // clang-format on
     for (const EGLint attribute : attributes) {
         EGLint value = 0;
         eglGetConfigAttrib(static_cast<EGLDisplay>(display), static_cast<EGLConfig>(config), attribute, &value);

@@ -10,6 +10,8 @@
 
 extern "C" {
 
+// Attribute and value pairs, one pair a line.
+// clang-format off
 const EGLint surfaceConfigAttribList_RGBA_8888[21] = {
     EGL_SURFACE_TYPE, EGL_WINDOW_BIT,
     EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
@@ -49,6 +51,7 @@ const EGLint surfaceConfigAttribList_RGB_565[19] = {
 
 const EGLint surfaceContextAttribList[3] = {
     EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+// clang-format on
 }  // extern "C"
 
 namespace luwave::inline LUWAVE_BUILD {
@@ -87,8 +90,9 @@ void readyRenderer(LuWave& wave) {
         wave.dirty.store(1);
     }
     if (!wave.renderer->glReady()) {
-        logFault("the renderer's GL programs did not build; nothing is drawn until they do "
-                 "(tried again at the next surfaceChanged or start)");
+        logFault(
+            "the renderer's GL programs did not build; nothing is drawn until they do "
+            "(tried again at the next surfaceChanged or start)");
     }
 }
 
@@ -102,9 +106,10 @@ bool sizeFits(int width, int height) {
     const bool fits = width <= maxTexture && height <= maxTexture && width <= maxViewport[0] &&
                       height <= maxViewport[1] && int64_t{width} * height <= kMaxSurfacePixels;
     if (!fits) {
-        logFault("surface size %dx%d refused: over this GPU's limits (textures up to %d, viewport up to %dx%d) or "
-                 "over %lld pixels; nothing is drawn until a size that fits",
-                 width, height, maxTexture, maxViewport[0], maxViewport[1], static_cast<long long>(kMaxSurfacePixels));
+        logFault(
+            "surface size %dx%d refused: over this GPU's limits (textures up to %d, viewport up to %dx%d) or "
+            "over %lld pixels; nothing is drawn until a size that fits",
+            width, height, maxTexture, maxViewport[0], maxViewport[1], static_cast<long long>(kMaxSurfacePixels));
     }
     return fits;
 }
@@ -144,8 +149,8 @@ void applySurface(LuWave& wave) {
     readyRenderer(wave);
     wave.sizeRefused = !sizeFits(width, height);
     if (!wave.sizeRefused) {
-        const bool sameOrFirst = (wave.lastWidth == width && wave.lastHeight == height) ||
-                                 (wave.lastWidth == 0 && wave.lastHeight == 0);
+        const bool sameOrFirst =
+            (wave.lastWidth == width && wave.lastHeight == height) || (wave.lastWidth == 0 && wave.lastHeight == 0);
         wave.resize(width, height);
         wave.dirty.store(1);
         if (!sameOrFirst) {
@@ -195,7 +200,6 @@ bool initializeAtLastSize(LuWave& wave) {
     wave.dirty.store(1);
     return wave.renderer->glReady();
 }
-
 
 void initializeEgl() {
     EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);

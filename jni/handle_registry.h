@@ -18,15 +18,14 @@ class HandleRegistry {
 public:
     // Handles come from [first, last], both positive: registries whose ranges
     // do not overlap never hand out the same handle.
-    explicit HandleRegistry(int32_t first = 1, int32_t last = INT32_MAX) : first_(first), last_(last), next_(first - 1) {}
+    explicit HandleRegistry(int32_t first = 1, int32_t last = INT32_MAX)
+        : first_(first), last_(last), next_(first - 1) {}
 
     // Returns a fresh handle. Handles count upwards and wrap only after the
     // whole range, so a stale handle does not find a newer object.
     int32_t add(std::shared_ptr<T> object) {
         std::lock_guard<std::mutex> lock(mutex_);
-        do {
-            next_ = next_ >= last_ ? first_ : next_ + 1;
-        } while (objects_.count(next_) != 0);
+        do { next_ = next_ >= last_ ? first_ : next_ + 1; } while (objects_.count(next_) != 0);
         objects_.emplace(next_, std::move(object));
         return next_;
     }

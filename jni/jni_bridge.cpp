@@ -154,12 +154,10 @@ void nativeSurfaceChanged(JNIEnv* env, jobject object, jobject surface, jint, ji
     platform::NativeWindow* window = platform::windowFromSurface(env, surface);
     if (window == nullptr) return;
     // Released here unless the controller keeps it for its surface.
-    std::shared_ptr<void> windowHold(window, [](void* held) {
-        platform::releaseWindow(static_cast<platform::NativeWindow*>(held));
-    });
+    std::shared_ptr<void> windowHold(
+        window, [](void* held) { platform::releaseWindow(static_cast<platform::NativeWindow*>(held)); });
     withLiveController(env, object, [&](LuWave& wave) {
-        surfaceChanged(wave, platform::windowFormat(window), platform::eglWindow(window), width, height,
-                       windowHold);
+        surfaceChanged(wave, platform::windowFormat(window), platform::eglWindow(window), width, height, windowHold);
     });
 }
 

@@ -11,13 +11,9 @@ NativeWindow* windowFromSurface(JNIEnv* env, jobject surface) {
     return reinterpret_cast<NativeWindow*>(ANativeWindow_fromSurface(env, surface));
 }
 
-int windowFormat(NativeWindow* window) {
-    return ANativeWindow_getFormat(reinterpret_cast<ANativeWindow*>(window));
-}
+int windowFormat(NativeWindow* window) { return ANativeWindow_getFormat(reinterpret_cast<ANativeWindow*>(window)); }
 
-EGLNativeWindowType eglWindow(NativeWindow* window) {
-    return reinterpret_cast<ANativeWindow*>(window);
-}
+EGLNativeWindowType eglWindow(NativeWindow* window) { return reinterpret_cast<ANativeWindow*>(window); }
 
 void releaseWindow(NativeWindow* window) { ANativeWindow_release(reinterpret_cast<ANativeWindow*>(window)); }
 

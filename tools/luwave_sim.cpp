@@ -47,8 +47,8 @@ struct UsageError : std::runtime_error {
 };
 
 [[noreturn]] void reject(std::string_view argument, std::string_view value, std::string_view expected) {
-    throw UsageError(std::string(argument) + ": expected " + std::string(expected) + ", got '" +
-                     std::string(value) + "'");
+    throw UsageError(std::string(argument) + ": expected " + std::string(expected) + ", got '" + std::string(value) +
+                     "'");
 }
 
 // The whole text must be the number: no sign prefix '+', no spaces, no tail.

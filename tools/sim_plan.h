@@ -17,7 +17,7 @@ struct Event {
 
     int frame = 0;  // applied after the update of this frame (0: before the first)
     Kind kind = Kind::Offset;
-    float value = 0.0f;  // Offset: the offset; Intensity: the intensity
+    float value = 0.0f;             // Offset: the offset; Intensity: the intensity
     float speedImpulse = 0.0f;      // Ripple
     float amplitudeImpulse = 0.0f;  // Ripple
     int mode = 0;                   // Mode
@@ -26,12 +26,12 @@ struct Event {
 };
 
 struct Plan {
-    int waveType = 0;   // argument of the build's createRenderer()
-    int lineCount = 0;  // wave lines the renderer fills, all printed
-    int width = 0;      // pixels
-    int height = 0;     // pixels
-    int frames = 0;     // updates to run
-    int every = 1;      // print frames f with f % every == 0
+    int waveType = 0;           // argument of the build's createRenderer()
+    int lineCount = 0;          // wave lines the renderer fills, all printed
+    int width = 0;              // pixels
+    int height = 0;             // pixels
+    int frames = 0;             // updates to run
+    int every = 1;              // print frames f with f % every == 0
     std::vector<Event> events;  // in command-line order
 };
 

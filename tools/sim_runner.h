@@ -39,8 +39,8 @@ inline void printSimulationFrame(std::FILE* out, int frame, const WaveRenderer& 
                  r.lineOscillators[1].speed);
     for (int l = 0; l < lineCount; ++l) {
         const WaveLine& line = r.waveLines[l];
-        std::fprintf(out, "B %d %d %.9g %.9g %.9g %.9g %d %d\n", frame, l, line.minX, line.maxX, line.minY,
-                     line.maxY, line.lineVertexCount, line.stripVertexCount);
+        std::fprintf(out, "B %d %d %.9g %.9g %.9g %.9g %d %d\n", frame, l, line.minX, line.maxX, line.minY, line.maxY,
+                     line.lineVertexCount, line.stripVertexCount);
         // The counts come from the renderer; never read past the arrays.
         const int stripVertices = std::clamp(line.stripVertexCount, 0, 512);
         for (int i = 0; i < stripVertices; ++i) {
@@ -51,8 +51,7 @@ inline void printSimulationFrame(std::FILE* out, int frame, const WaveRenderer& 
         const int lineVertices = std::clamp(line.lineVertexCount, 0, 128);
         for (int i = 0; i < lineVertices; ++i) {
             std::fprintf(out, "L %d %d %d %.9g %.9g %.9g %.9g %.9g\n", frame, l, i, line.linePositions[i].x,
-                         line.linePositions[i].y, line.lineTexCoords[i].x, line.lineTexCoords[i].y,
-                         line.lineValues[i]);
+                         line.linePositions[i].y, line.lineTexCoords[i].x, line.lineTexCoords[i].y, line.lineValues[i]);
         }
     }
 }

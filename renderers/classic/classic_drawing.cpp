@@ -23,8 +23,8 @@ constexpr const char gWaveClassicFShaderStr[] =
 void WaveRendererClassic::initialize() {
     loadParameters();
     gl.buildProgramsAndFramebuffer({gBackgroundVShaderStr, gBackgroundFShaderStr, gOverlayVShaderStr,
-                                 gOverlayFShaderStr, gWaveClassicVShaderStr, gWaveClassicFShaderStr,
-                                 gTextureVShaderStr, gTextureFShaderStr});
+                                    gOverlayFShaderStr, gWaveClassicVShaderStr, gWaveClassicFShaderStr,
+                                    gTextureVShaderStr, gTextureFShaderStr});
 }
 
 void WaveRendererClassic::renderBackground() {

@@ -6,6 +6,8 @@ namespace luwave::inline LUWAVE_BUILD {
 WaveRendererClassic::WaveRendererClassic() = default;
 
 void WaveRendererClassic::loadParameters() {
+    // One row per oscillator, aligned by hand.
+    // clang-format off
     //                          base         amplitude    speed         wavenumber  phase
     lineOscillators[0].set(     0.0f,        30.0f,       3.0f,         0.6f,       0.0f);
     lineOscillators[1].set(     0.0f,        30.0f,       2.0f,         0.3f,       0.0f);
@@ -23,6 +25,7 @@ void WaveRendererClassic::loadParameters() {
     wavenumberModulators[1].set(2.8274333f,  1.1309733f,  0.04f,        0.0f,       0.0f);
     wavenumberModulators[2].set(1.8849556f,  0.31415927f, 0.02f,        0.0f,       0.0f);
     wavenumberModulators[3].set(3.455752f,   0.87964594f, 0.028571429f, 0.0f,       0.0f);
+    // clang-format on
     for (Oscillator& wave : waveOscillators) wave.set(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     loadRippleLevels();
 }

@@ -21,17 +21,13 @@ constexpr const char gWaveOriginalFShaderStr[] =
 void WaveRendererOriginal::initialize() {
     loadParameters();
     gl.buildProgramsAndFramebuffer({gBackgroundVShaderStr, gBackgroundFShaderStr, gOverlayVShaderStr,
-                                 gOverlayFShaderStr, gWaveOriginalVShaderStr, gWaveOriginalFShaderStr,
-                                 gTextureVShaderStr, gTextureFShaderStr});
+                                    gOverlayFShaderStr, gWaveOriginalVShaderStr, gWaveOriginalFShaderStr,
+                                    gTextureVShaderStr, gTextureFShaderStr});
 }
 
-void WaveRendererOriginal::renderBackground() {
-    gl.paintBackground(cornerColors, GL_COLOR_BUFFER_BIT);
-}
+void WaveRendererOriginal::renderBackground() { gl.paintBackground(cornerColors, GL_COLOR_BUFFER_BIT); }
 
-void WaveRendererOriginal::renderOverlay() {
-    gl.paintOverlay(cornerColors, mixColor, GL_COLOR_BUFFER_BIT);
-}
+void WaveRendererOriginal::renderOverlay() { gl.paintOverlay(cornerColors, mixColor, GL_COLOR_BUFFER_BIT); }
 
 void WaveRendererOriginal::render() {
     gl.beginFrame();

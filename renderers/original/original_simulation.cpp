@@ -9,6 +9,8 @@ namespace luwave::inline LUWAVE_BUILD {
 WaveRendererOriginal::WaveRendererOriginal() = default;
 
 void WaveRendererOriginal::loadParameters() {
+    // One row per oscillator, aligned by hand.
+    // clang-format off
     //                        base        amplitude    speed        wavenumber  phase
     timeOscillator.set(        1.05f,      0.05f,       0.016666668f, 0.0f,      0.0f);
     auxOscillator.set(         0.0f,       1.0f,        0.35f,        0.0f,      0.0f);
@@ -21,6 +23,7 @@ void WaveRendererOriginal::loadParameters() {
     speedModulators[1].set(    0.06283185f, 0.025132742f, 0.06666667f, 0.0f,     0.0f);
     wavenumberModulators[0].set(4.3982296f, 0.43982297f, 0.022222223f, 0.0f,     0.0f);
     wavenumberModulators[1].set(3.7070792f, 1.4828317f,  0.023809524f, 0.0f,     0.0f);
+    // clang-format on
     // Only the base of the shape oscillators is loaded; their phases run on.
     waveOscillators[0].base = 0.0f;
     waveOscillators[1].base = 0.0f;
@@ -93,8 +96,8 @@ void WaveRendererOriginal::update(float dt) {
         for (int k = 0; k < kSines; ++k) {
             const double base = oscillators[k]->base;
             const double amplitude = oscillators[k]->amplitude;
-            value[k] = toFloat4(base + amplitude * load2(&sines[k][4 * q]),
-                                base + amplitude * load2(&sines[k][4 * q + 2]));
+            value[k] =
+                toFloat4(base + amplitude * load2(&sines[k][4 * q]), base + amplitude * load2(&sines[k][4 * q + 2]));
         }
         const Float4 g = u[q] * 0.9f + 0.1f;
         Float4 d0 = (twoAspect * (u[q] * value[kShape1U] + value[kShape0U]) + g * value[kLine0]) + value[kCommon];
@@ -127,8 +130,8 @@ void WaveRendererOriginal::update(float dt) {
     }
 }
 
-void originalVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
-                              float offset, WaveLine lines[2]) {
+void originalVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H, float offset,
+                              WaveLine lines[2]) {
     // Four samples at a time across both lines: the horizontal half (X, and
     // U = (X + 1) / 2 on the overlay) is the same for both.
     for (int i = 0; i < kCurvePoints; i += 4) {

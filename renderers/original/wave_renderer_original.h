@@ -33,9 +33,9 @@ public:
 // the tests: four samples per instruction anywhere, eight on x86 machines
 // with AVX2 (false, leaving the lines alone, elsewhere); update() takes the
 // wider.
-void originalVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
-                              float offset, WaveLine lines[2]);
-bool originalVerticesEightWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H,
-                               float offset, WaveLine lines[2]);
+void originalVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H, float offset,
+                              WaveLine lines[2]);
+bool originalVerticesEightWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H, float offset,
+                               WaveLine lines[2]);
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -86,8 +86,8 @@ void WaveRendererVelaBase::initialize() {
     // The overlay texts are the shared ones; the wave vertex text is the one the
     // Original renderer uses.
     gl.buildProgramsAndFramebuffer({gBackgroundVelaVShaderStr, gBackgroundVelaFShaderStr, gOverlayVShaderStr,
-                                 gOverlayFShaderStr, gWaveOriginalVShaderStr, gWaveVelaFShaderStr,
-                                 gTextureVelaVShaderStr, gTextureVelaFShaderStr});
+                                    gOverlayFShaderStr, gWaveOriginalVShaderStr, gWaveVelaFShaderStr,
+                                    gTextureVelaVShaderStr, gTextureVelaFShaderStr});
 }
 
 void WaveRendererVelaBase::drawTexturedQuad(const float* vertexColors) {
@@ -143,7 +143,9 @@ void WaveRendererVela::render() {
     drawForeground();
 }
 
-void WaveRendererVela::renderBackground() { gl.paintBackground(cornerColors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+void WaveRendererVela::renderBackground() {
+    gl.paintBackground(cornerColors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
 void WaveRendererVela::renderOverlay() {
     // The overlay works on the corner colours doubled (alpha kept), so a grey

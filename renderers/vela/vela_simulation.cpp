@@ -42,8 +42,8 @@ private:
 }  // namespace
 
 WaveRendererVelaBase::WaveRendererVelaBase()
-    : waveOscillators{}, amplitudeModulators{}, speedModulators{}, wavenumberModulators{}, waveAlpha{},
-      waveRed{}, waveGreen{}, waveBlue{}, intensityOscillator{} {
+    : waveOscillators{}, amplitudeModulators{}, speedModulators{},
+      wavenumberModulators{}, waveAlpha{}, waveRed{}, waveGreen{}, waveBlue{}, intensityOscillator{} {
     // RGBA per quad vertex: top-left, top-right, bottom-left, bottom-right.
     const float opaque[16] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
                               1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
@@ -54,6 +54,8 @@ WaveRendererVelaBase::WaveRendererVelaBase()
 }
 
 void WaveRendererVelaBase::loadParameters() {
+    // One row per oscillator, aligned by hand.
+    // clang-format off
     //                         base   amplitude  speed         wavenumber  phase
     timeOscillator.set(        1.05f, 0.05f,     0.016666668f, 0.0f,       0.0f);
     auxOscillator.set(         0.0f,  1.0f,      0.35f,        0.0f,       0.0f);
@@ -61,11 +63,12 @@ void WaveRendererVelaBase::loadParameters() {
     lineOscillators[1].set(    0.0f,  30.0f,     2.0f,         0.3f,       0.0f);
     commonOscillator.set(      0.0f,  5.0f,      0.3f,         0.6f,       0.0f);
     intensityOscillator.set(   0.75f, 0.15f,     1.0f,         0.0f,       0.0f);
+    // clang-format on
     loadRippleLevels();
 
     for (int i = 0; i < 8; ++i) {
         const bool upper = i <= 3;
-        const float s = i % 2 == 0 ? 1.0f : -1.0f;  // even lines swing around a positive offset
+        const float s = i % 2 == 0 ? 1.0f : -1.0f;              // even lines swing around a positive offset
         const float c = static_cast<float>(upper ? i : i - 3);  // position within the group
         // i * pi/8 from the line index, not from c.
         const float p = static_cast<float>(static_cast<double>(static_cast<float>(i) * 0.125f) * 3.141592653589793);
@@ -139,8 +142,8 @@ void WaveRendererVelaBase::update(float dt) {
         const double amplitude = waveOscillators[i].amplitude;
 #pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
-            const Float4 f = toFloat4(base + amplitude * load2(&sines[i][4 * q]),
-                                      base + amplitude * load2(&sines[i][4 * q + 2]));
+            const Float4 f =
+                toFloat4(base + amplitude * load2(&sines[i][4 * q]), base + amplitude * load2(&sines[i][4 * q + 2]));
             store4(&v[i][4 * q], twoAspect * (f + f));
         }
     }

@@ -8,10 +8,10 @@
 #include <chrono>
 #include <thread>
 
+#include "host/support/egl_window.h"
 #include "jni/animation.h"
 #include "jni/egl_surface.h"
 #include "jni/wave_type.h"
-#include "host/support/egl_window.h"
 
 namespace luwave::testing {
 

@@ -19,7 +19,7 @@ TEST(EglConfigLists, WindowFormatChoosesTheList) {
     }
     EXPECT_EQ(surfaceConfigAttribList_RGBA_8888[20], EGL_NONE);
     EXPECT_EQ(surfaceConfigAttribList_RGBA_8888[15], 1);  // EGL_BIND_TO_TEXTURE_RGBA
-    EXPECT_EQ(surfaceConfigAttribList_RGB_565[5], 16);     // EGL_BUFFER_SIZE
+    EXPECT_EQ(surfaceConfigAttribList_RGB_565[5], 16);    // EGL_BUFFER_SIZE
     EXPECT_EQ(surfaceContextAttribList[1], 2);
 }
 
@@ -58,7 +58,7 @@ TEST_F(SurfaceLifecycle, FirstChangeCreatesInitialisesResizesWithoutClearing) {
     WaveRenderer& renderer = *wave.renderer;
     EXPECT_NE(renderer.gl.waveProgram.program, 0u);  // initialised
     EXPECT_NE(renderer.gl.framebuffer, 0u);
-    EXPECT_EQ(renderer.width, kWidth);            // resized
+    EXPECT_EQ(renderer.width, kWidth);  // resized
     EXPECT_EQ(renderer.aspect, 0.75f);
     EXPECT_EQ(wave.lastWidth, kWidth);
     EXPECT_EQ(wave.lastHeight, kHeight);

@@ -196,9 +196,7 @@ TEST_F(ClassicGl, FlatWavesShowRibbonAndLineAlphasInPixels) {
     ASSERT_GT(upper - 0.2f, lower + 0.2f) << "ribbons must not overlap for this check";
 
     const float pixelsPerUnit = kHeight * 0.5f;
-    const struct {
-        float line, farEdge;
-    } pairs[] = {{upper, upper - 0.2f}, {lower, lower + 0.2f}};
+    const struct { float line, farEdge; } pairs[] = {{upper, upper - 0.2f}, {lower, lower + 0.2f}};
     int checkedRibbonRows = 0, checkedLineRows = 0;
     for (int row = 0; row < kHeight; ++row) {
         const float y = (row + 0.5f) / pixelsPerUnit - 1.0f;  // row centre
@@ -235,10 +233,11 @@ TEST_F(ClassicGl, TerminateDeletesEverythingAndInitializeStartsAfresh) {
     for (int frame = 0; frame < 20; ++frame) renderer->update(kFrameStep);
     const GLuint programs[] = {renderer->gl.backgroundProgram.program, renderer->gl.overlayProgram.program,
                                renderer->gl.waveProgram.program, renderer->gl.textureProgram.program};
-    const GLuint shaders[] = {renderer->gl.backgroundProgram.vertexShader, renderer->gl.backgroundProgram.fragmentShader,
-                              renderer->gl.overlayProgram.vertexShader,    renderer->gl.overlayProgram.fragmentShader,
-                              renderer->gl.waveProgram.vertexShader,       renderer->gl.waveProgram.fragmentShader,
-                              renderer->gl.textureProgram.vertexShader,    renderer->gl.textureProgram.fragmentShader};
+    const GLuint shaders[] = {
+        renderer->gl.backgroundProgram.vertexShader, renderer->gl.backgroundProgram.fragmentShader,
+        renderer->gl.overlayProgram.vertexShader,    renderer->gl.overlayProgram.fragmentShader,
+        renderer->gl.waveProgram.vertexShader,       renderer->gl.waveProgram.fragmentShader,
+        renderer->gl.textureProgram.vertexShader,    renderer->gl.textureProgram.fragmentShader};
     const GLuint textures[] = {renderer->gl.overlayProgram.texture, renderer->gl.backgroundProgram.texture};
     const GLuint framebuffer = renderer->gl.framebuffer;
     for (const GLuint program : programs) ASSERT_NE(program, 0u);
@@ -251,7 +250,7 @@ TEST_F(ClassicGl, TerminateDeletesEverythingAndInitializeStartsAfresh) {
     EXPECT_FALSE(glIsFramebuffer(framebuffer));
     const GLuint zeroed[] = {renderer->gl.backgroundProgram.program, renderer->gl.overlayProgram.texture,
                              renderer->gl.backgroundProgram.texture, renderer->gl.overlayProgram.program,
-                             renderer->gl.waveProgram.program, renderer->gl.framebuffer};
+                             renderer->gl.waveProgram.program,       renderer->gl.framebuffer};
     for (const GLuint name : zeroed) EXPECT_EQ(name, 0u);
     // Only those six are cleared; the texture program keeps its (deleted) name.
     EXPECT_EQ(renderer->gl.textureProgram.program, programs[3]);

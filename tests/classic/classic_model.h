@@ -10,7 +10,7 @@
 namespace luwave::testing {
 
 struct ClassicModel {
-    void loadParameters();             // the simulation half of initialize
+    void loadParameters();                // the simulation half of initialize
     void setSize(int width, int height);  // the simulation half of resize
     void generateRipple(float speedImpulse, float amplitudeImpulse);
     void setRippleIntensity(float intensity);

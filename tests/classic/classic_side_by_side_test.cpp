@@ -47,20 +47,16 @@ struct Scheduled {
 };
 
 const Scheduled kScript[] = {
-    {4, Event::Ripple, 0.8f, 0.6f},    // mode 1 (after construction): targets set
-    {9, Event::Offset, 0.15f, 0},
-    {14, Event::Mode, 0, 0},
-    {15, Event::Ripple, 0.5f, 0.4f},   // mode 0: accumulates, clamped
-    {16, Event::Ripple, 0.5f, 0.4f},
-    {20, Event::Ripple, -2.0f, -2.0f},  // clamped at 0
-    {26, Event::Intensity, 0.7f, 0},
-    {31, Event::Mode, 1, 0},
-    {32, Event::Ripple, 2.5f, 3.0f},   // mode 1: no clamping
-    {37, Event::Intensity, 0.0f, 0},    // back to the default rests, gradually
-    {42, Event::Offset, -0.3f, 0},
-    {45, Event::Step, 0.0f, 0},        // phases stand still for one frame
-    {48, Event::Step, 40.0f, 0},       // phases wrap by many turns
-    {50, Event::Step, -25.0f, 0},      // and the other way
+    {4, Event::Ripple, 0.8f, 0.6f},  // mode 1 (after construction): targets set
+    {9, Event::Offset, 0.15f, 0},    {14, Event::Mode, 0, 0},
+    {15, Event::Ripple, 0.5f, 0.4f},                                     // mode 0: accumulates, clamped
+    {16, Event::Ripple, 0.5f, 0.4f}, {20, Event::Ripple, -2.0f, -2.0f},  // clamped at 0
+    {26, Event::Intensity, 0.7f, 0}, {31, Event::Mode, 1, 0},
+    {32, Event::Ripple, 2.5f, 3.0f},                              // mode 1: no clamping
+    {37, Event::Intensity, 0.0f, 0},                              // back to the default rests, gradually
+    {42, Event::Offset, -0.3f, 0},   {45, Event::Step, 0.0f, 0},  // phases stand still for one frame
+    {48, Event::Step, 40.0f, 0},                                  // phases wrap by many turns
+    {50, Event::Step, -25.0f, 0},                                 // and the other way
 };
 
 class ClassicSideBySide : public ::testing::TestWithParam<std::pair<int, int>> {};
@@ -96,9 +92,7 @@ TEST_P(ClassicSideBySide, RendererMatchesTheModelBitForBitEveryFrame) {
                     renderer->setOffset(s.a);
                     model->offset = s.a;
                     break;
-                case Event::Step:
-                    dt = s.a;
-                    break;
+                case Event::Step: dt = s.a; break;
             }
         }
         renderer->update(dt);

@@ -75,9 +75,9 @@ TEST(ClassicGeometry, VerticesSitOnThePointsWithRibbonsOnTheFarSide) {
                 const float T = (y + 1.0f) * 0.5f;
                 const Point edge = {X, lower ? y - 0.2f : y + 0.2f};
                 const Point edgeTex = {u, lower ? T - 0.1f : T + 0.1f};
-                const Point at[] = {line.stripPositions[2 * i], line.stripTexCoords[2 * i],
+                const Point at[] = {line.stripPositions[2 * i],     line.stripTexCoords[2 * i],
                                     line.stripPositions[2 * i + 1], line.stripTexCoords[2 * i + 1],
-                                    line.linePositions[i], line.lineTexCoords[i]};
+                                    line.linePositions[i],          line.lineTexCoords[i]};
                 const Point want[] = {edge, edgeTex, {X, y}, {u, T}, {X, y}, {u, T}};
                 for (int k = 0; k < 6; ++k) {
                     EXPECT_EQ(at[k].x, want[k].x) << "vertex " << i << " item " << k;

@@ -89,9 +89,9 @@ TYPED_TEST_P(BaseRenderer, ConstructionSetsTheDefaultsEvenInDirtyMemory) {
     EXPECT_EQ(r.rippleMode, 1);
     EXPECT_EQ(r.aspect, 1.0f);
     EXPECT_EQ(r.offset, 0.0f);
-    const unsigned glNames[] = {r.gl.waveProgram.program,    r.gl.backgroundProgram.program,
+    const unsigned glNames[] = {r.gl.waveProgram.program,       r.gl.backgroundProgram.program,
                                 r.gl.backgroundProgram.texture, r.gl.overlayProgram.program,
-                                r.gl.overlayProgram.texture, r.gl.framebuffer};
+                                r.gl.overlayProgram.texture,    r.gl.framebuffer};
     for (const unsigned name : glNames) EXPECT_EQ(name, 0u);
     const float quad[8] = {-1, 1, 1, 1, -1, -1, 1, -1};
     const float quadTexCoords[8] = {0, 1, 1, 1, 0, 0, 1, 0};
@@ -155,10 +155,12 @@ TYPED_TEST_P(BaseRenderer, RippleModeZeroAddsWithinLimitsAnyOtherModeReplaces) {
         {"mode 0: two full ripples stay at 30, not 60", 0, high, {{1, 1}, {1, 1}}, high},
         {"mode 0: one ripple adds", 0, quarter, {{0.25f, 0.5f}}, {22.5f, 1.5f, 22.5f, 1.0f}},
         {"mode 0: adds half", 0, some, {{0.5f, 0.5f}}, {25, 2.5f, 25, 1.5f}},
-        {"mode 0: the second ripple clamps the amplitudes", 0, quarter, {{0.25f, 0.5f}, {0.25f, 0.5f}},
+        {"mode 0: the second ripple clamps the amplitudes",
+         0,
+         quarter,
+         {{0.25f, 0.5f}, {0.25f, 0.5f}},
          {30, 2.25f, 30, 1.5f}},
-        {"mode 0: the third clamps the speeds at 3 and 2", 0, quarter, {{0.25f, 0.5f}, {0.25f, 0.5f}, {0.5f, 0}},
-         high},
+        {"mode 0: the third clamps the speeds at 3 and 2", 0, quarter, {{0.25f, 0.5f}, {0.25f, 0.5f}, {0.5f, 0}}, high},
         {"mode 0: saturates", 0, some, {{1, 1}, {1, 1}, {1, 1}}, high},
         {"mode 0: never below 0", 0, some, {{-1, -1}}, {0, 0, 0, 0}},
         {"mode 0: negative lowers", 0, high, {{-0.25f, -0.25f}}, {22.5f, 2.25f, 22.5f, 1.5f}},
@@ -250,9 +252,7 @@ TYPED_TEST_P(BaseRenderer, TargetsSinkToTheRestsAndTheLineOscillatorsFollow) {
             ASSERT_GE(line[k], rest[k]) << "frame " << frame << ": never past the rest";
             // (255/256)^177 = 0.5002 and (255/256)^178 = 0.4983 of the gap are left.
             const float half = rest[k] + (start[k] - rest[k]) * 0.5f;
-            if (frame == 177 || frame == 178) {
-                EXPECT_EQ(target[k] > half, frame == 177) << k;
-            }
+            if (frame == 177 || frame == 178) { EXPECT_EQ(target[k] > half, frame == 177) << k; }
         }
         if (frame == 600) {
             // About 7.4 and 12.8 to one decimal; the oscillators trail above.
@@ -428,16 +428,12 @@ TYPED_TEST_P(BaseRenderer, OverflowedRippleLevelsSettleAndTheWavesComeBack) {
     }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(BaseRenderer, ConstructionSetsTheDefaultsEvenInDirtyMemory,
-                            SetCornerColorsCopiesExactlySixteenAndFourFloats,
-                            SetSizeRecordsTheSizeAndTakesThreeQuartersInPortrait,
-                            RippleModeZeroAddsWithinLimitsAnyOtherModeReplaces,
-                            RippleIntensitySetsRestsAndTargetsAndZeroRestoresTheCalmRests,
-                            TargetsSinkToTheRestsAndTheLineOscillatorsFollow,
-                            ReloadingRestoresTheLoadedRippleLevelsAndRestartsTheSharedPhases,
-                            APhaseThatReachesSevenWrapsBackByOneTurn, EveryPhaseStaysWithinTwoPiAlsoAfterHugeSteps,
-                            AZeroStepFreezesThePhasesButNotTheRippleStateAndRebuildsTheLines,
-                            WithoutAUsableSizeTheLinesKeepTheirLastLayout,
-                            OverflowedRippleLevelsSettleAndTheWavesComeBack);
+REGISTER_TYPED_TEST_SUITE_P(
+    BaseRenderer, ConstructionSetsTheDefaultsEvenInDirtyMemory, SetCornerColorsCopiesExactlySixteenAndFourFloats,
+    SetSizeRecordsTheSizeAndTakesThreeQuartersInPortrait, RippleModeZeroAddsWithinLimitsAnyOtherModeReplaces,
+    RippleIntensitySetsRestsAndTargetsAndZeroRestoresTheCalmRests, TargetsSinkToTheRestsAndTheLineOscillatorsFollow,
+    ReloadingRestoresTheLoadedRippleLevelsAndRestartsTheSharedPhases, APhaseThatReachesSevenWrapsBackByOneTurn,
+    EveryPhaseStaysWithinTwoPiAlsoAfterHugeSteps, AZeroStepFreezesThePhasesButNotTheRippleStateAndRebuildsTheLines,
+    WithoutAUsableSizeTheLinesKeepTheirLastLayout, OverflowedRippleLevelsSettleAndTheWavesComeBack);
 
 }  // namespace luwave::testing

@@ -70,11 +70,13 @@ TEST(ControlHeights, EveryWayMatchesTheScalarSumBitForBit) {
         const char* name;
         Way run;
     } ways[] = {
-        {"chosen", [](const float c[11], const float d[][16], int n, float h[][16], const float* w) {
+        {"chosen",
+         [](const float c[11], const float d[][16], int n, float h[][16], const float* w) {
              controlHeights(c, d, n, h, w);
              return true;
          }},
-        {"four wide", [](const float c[11], const float d[][16], int n, float h[][16], const float* w) {
+        {"four wide",
+         [](const float c[11], const float d[][16], int n, float h[][16], const float* w) {
              controlHeightsFourWide(c, d, n, h, w);
              return true;
          }},
@@ -82,7 +84,8 @@ TEST(ControlHeights, EveryWayMatchesTheScalarSumBitForBit) {
     };
     // Without weights, Original's j * 0.5, and weights that are not exact
     // multiples (each lane must take its own point's weight).
-    const float halfJ[16] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f, 5.5f, 6.0f, 6.5f, 7.0f, 7.5f};
+    const float halfJ[16] = {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f,
+                             4.0f, 4.5f, 5.0f, 5.5f, 6.0f, 6.5f, 7.0f, 7.5f};
     float uneven[16];
     for (int j = 0; j < 16; ++j) uneven[j] = 0.3f * static_cast<float>(j) - 1.7f;
     const float* weights[] = {nullptr, halfJ, uneven};
@@ -107,7 +110,10 @@ TEST(ControlHeights, EveryWayMatchesTheScalarSumBitForBit) {
                 referenceControlHeights(cosines, rows[l].data(), want, weight);
                 for (int j = 0; j < 16; ++j) {
                     EXPECT_TRUE(sameBits(heights[l * 16 + j], want[j]))
-                        << way.name << ", weights " << (weight == nullptr ? "none" : weight == halfJ ? "j / 2" : "uneven")
+                        << way.name << ", weights "
+                        << (weight == nullptr ? "none"
+                            : weight == halfJ ? "j / 2"
+                                              : "uneven")
                         << ", row " << l << " point " << j << ": " << describeBits(heights[l * 16 + j]) << " vs "
                         << describeBits(want[j]);
                 }
@@ -129,7 +135,8 @@ TEST(CurveColumns, MatchTheXPassOfTheCurveRuleAndFollowTheWidth) {
         for (int n = 0; n < kCurvePoints; ++n) {
             const float u = (want.points[n].x - want.minX) / (want.maxX - want.minX);
             const float X = (u - 0.5f) + (u - 0.5f);
-            ASSERT_TRUE(sameBits(columns.x[n], want.points[n].x)) << width << ": x[" << n << "] " << describeBits(columns.x[n]);
+            ASSERT_TRUE(sameBits(columns.x[n], want.points[n].x))
+                << width << ": x[" << n << "] " << describeBits(columns.x[n]);
             ASSERT_TRUE(sameBits(columns.u[n], u)) << width << ": u[" << n << "] " << describeBits(columns.u[n]);
             ASSERT_TRUE(sameBits(columns.X[n], X)) << width << ": X[" << n << "] " << describeBits(columns.X[n]);
         }
@@ -156,12 +163,14 @@ void expectCurves(const std::vector<Row>& rows, size_t first, int count, int wid
         EXPECT_EQ(got.stripVertexCount, 112) << at;
         EXPECT_TRUE(sameBits(got.minX, want.minX)) << at << "minX " << describeBits(got.minX);
         EXPECT_TRUE(sameBits(got.maxX, want.maxX)) << at << "maxX " << describeBits(got.maxX);
-        EXPECT_TRUE(sameBits(got.minY, want.minY)) << at << "minY " << describeBits(got.minY) << " vs " << describeBits(want.minY);
-        EXPECT_TRUE(sameBits(got.maxY, want.maxY)) << at << "maxY " << describeBits(got.maxY) << " vs " << describeBits(want.maxY);
+        EXPECT_TRUE(sameBits(got.minY, want.minY))
+            << at << "minY " << describeBits(got.minY) << " vs " << describeBits(want.minY);
+        EXPECT_TRUE(sameBits(got.maxY, want.maxY))
+            << at << "maxY " << describeBits(got.maxY) << " vs " << describeBits(want.maxY);
         for (int n = 0; n < kCurvePoints; ++n) {
             ASSERT_TRUE(sameBits(got.points[n].x, want.points[n].x)) << at << "x[" << n << "]";
-            ASSERT_TRUE(sameBits(got.points[n].y, want.points[n].y)) << at << "y[" << n << "] "
-                << describeBits(got.points[n].y) << " vs " << describeBits(want.points[n].y);
+            ASSERT_TRUE(sameBits(got.points[n].y, want.points[n].y))
+                << at << "y[" << n << "] " << describeBits(got.points[n].y) << " vs " << describeBits(want.points[n].y);
             ASSERT_TRUE(sameBits(sampleY[l * kCurvePoints + n], want.points[n].y)) << at << "sampleY[" << n << "]";
         }
     }
@@ -173,7 +182,8 @@ TEST(SampleCurves, EveryLineMatchesTheScalarRuleBitForBit) {
         // Groups of every size, so each row lands in several lanes and the
         // spare lanes of short groups are exercised.
         for (int count = 1; count <= 8; ++count) {
-            for (size_t first = 0; first + count <= rows.size(); first += count) expectCurves(rows, first, count, width);
+            for (size_t first = 0; first + count <= rows.size(); first += count)
+                expectCurves(rows, first, count, width);
         }
     }
 }

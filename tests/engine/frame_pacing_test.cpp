@@ -21,8 +21,7 @@ TEST(FramePacing, SleepsForTheRestOfTheFramePeriod) {
         {50'000'000, 1000},   // over budget: still the minimum sleep
         {0, 41666},           // no work: the whole period (41666.668 as float, truncated)
         {41'000'000, 1000},   // 666 us left: clamped up to the minimum
-        {40'000'000, 1666},
-        {UINT64_MAX, 1000},
+        {40'000'000, 1666},  {UINT64_MAX, 1000},
     };
     for (const Case& c : cases) EXPECT_EQ(frameSleepMicros(c.workNanos), c.sleepMicros) << c.workNanos;
 }

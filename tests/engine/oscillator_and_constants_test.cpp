@@ -47,8 +47,8 @@ TEST(Oscillator, AdvanceWrapsByWholeTurnsIntoPlusMinusTwoPi) {
         float start, step, speed, expected;
     };
     const Case cases[] = {
-        {6.0f, 1.0f, 1.0f, 0.7168147f},    // reaches 7.0
-        {-6.0f, -1.0f, 1.0f, -0.7168147f}, // reaches -7.0
+        {6.0f, 1.0f, 1.0f, 0.7168147f},     // reaches 7.0
+        {-6.0f, -1.0f, 1.0f, -0.7168147f},  // reaches -7.0
         {-1.0f, 0.5f, 1.0f, -0.5f},         // negative phases inside the range stay negative
         {6.0f, 0.25f, 1.0f, 6.25f},         // just below 2*pi: untouched
     };

@@ -25,7 +25,7 @@ class ShaderProgramTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(context.ok()) << "no EGL/GLES2 context (is an X display set?)"; }
     host::GlContext context{16, 16};
-    GLuint vertexShader = 777;    // sentinels: show which fields createProgram wrote
+    GLuint vertexShader = 777;  // sentinels: show which fields createProgram wrote
     GLuint fragmentShader = 888;
 };
 

@@ -20,8 +20,8 @@
 #include <GLES2/gl2.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <jni.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -44,9 +44,8 @@ struct Counter {
 
 // Successful calls only, except where a name says otherwise.
 Counter gCounters[] = {
-    {"eglCreateContext"},        {"eglDestroyContext"},  {"eglCreateWindowSurface"},
-    {"eglDestroySurface"},       {"eglSwapBuffers"},     {"glFramebufferTexture2D"},
-    {"glDeleteFramebuffers"},    {"eglCreateWindowSurfaceFailed"},
+    {"eglCreateContext"}, {"eglDestroyContext"},      {"eglCreateWindowSurface"}, {"eglDestroySurface"},
+    {"eglSwapBuffers"},   {"glFramebufferTexture2D"}, {"glDeleteFramebuffers"},   {"eglCreateWindowSurfaceFailed"},
 };
 std::atomic<long> gLastWindowSurfaceError{EGL_SUCCESS};
 
@@ -93,9 +92,9 @@ public:
     static constexpr int kBins = 10001;
 
     void swapped(EGLSurface surface) {
-        const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count();
+        const int64_t now =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         std::lock_guard<std::mutex> lock(mutex_);
         auto [it, first] = lastSwap_.try_emplace(surface, now);
         if (first) return;
@@ -143,8 +142,7 @@ bool injected(const char* call, EGLint* error = nullptr) {
     for (Fault& fault : gFaults) {
         if (std::strcmp(fault.call, call) != 0) continue;
         int remaining = fault.remaining.load();
-        while (remaining > 0 && !fault.remaining.compare_exchange_weak(remaining, remaining - 1)) {
-        }
+        while (remaining > 0 && !fault.remaining.compare_exchange_weak(remaining, remaining - 1)) {}
         if (remaining <= 0) return false;
         tInjectedError = fault.error.load();
         if (error != nullptr) *error = tInjectedError;

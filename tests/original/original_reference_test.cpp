@@ -38,17 +38,17 @@ void apply(Model& model, const Event& event) {
 // Everything a user can do between frames, including re-initialisation (which
 // keeps the shape phases running) and a rotation of the surface.
 const std::vector<Event> kScenario = {
-    {3, Event::Ripple, 1.0f, 0.8f},      // mode 1: replace the targets
+    {3, Event::Ripple, 1.0f, 0.8f},  // mode 1: replace the targets
     {10, Event::Mode, 0.0f},
-    {10, Event::Ripple, 0.4f, 0.3f},     // mode 0: accumulate...
-    {11, Event::Ripple, 0.4f, 0.3f},     // ...and clamp
+    {10, Event::Ripple, 0.4f, 0.3f},  // mode 0: accumulate...
+    {11, Event::Ripple, 0.4f, 0.3f},  // ...and clamp
     {20, Event::Intensity, 0.5f},
     {25, Event::Offset, 0.25f},
-    {40, Event::Ripple, -1.0f, -2.0f},   // clamped at 0
-    {50, Event::Intensity, 0.0f},        // rests back to the defaults
+    {40, Event::Ripple, -1.0f, -2.0f},  // clamped at 0
+    {50, Event::Intensity, 0.0f},       // rests back to the defaults
     {60, Event::Offset, -0.125f},
     {60, Event::Mode, 1.0f},
-    {60, Event::Ripple, 2.5f, 1.7f},     // beyond the mode 0 limits
+    {60, Event::Ripple, 2.5f, 1.7f},  // beyond the mode 0 limits
     {90, Event::Reload},
     {120, Event::Rotate},
     {150, Event::Intensity, 0.9f},

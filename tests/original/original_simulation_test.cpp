@@ -56,8 +56,8 @@ TEST_F(OriginalLoaded, ReloadingResetsEverythingButTheShapeOscillators) {
     for (int l = 0; l < 2; ++l) {
         EXPECT_NE(shapes[l].phase, 0.0f);
         EXPECT_EQ(std::memcmp(&renderer.waveOscillators[l], &shapes[l], sizeof(Oscillator)), 0) << "shape " << l;
-        for (const Oscillator* o : {&renderer.amplitudeModulators[l],
-                                    &renderer.speedModulators[l], &renderer.wavenumberModulators[l]}) {
+        for (const Oscillator* o :
+             {&renderer.amplitudeModulators[l], &renderer.speedModulators[l], &renderer.wavenumberModulators[l]}) {
             EXPECT_EQ(o->phase, 0.0f) << "line " << l;
         }
     }
@@ -124,8 +124,8 @@ TEST(OriginalAspect, PortraitScalesTheShapeTermByOnePointFive) {
         const float d[2] = {c.twoAspect * shape0 * (1.0f - 0.0f), c.twoAspect * shape1 * (1.0f - 0.05f)};
         for (int l = 0; l < 2; ++l) {
             float y = 0.0f;
-            for (const float cosine : tables.cosines) y = y + (0.0f * ((cosine * 90.0f + d[l]) - 90.0f) +
-                                                                (1.0f - cosine) * (cosine * d[l]));
+            for (const float cosine : tables.cosines)
+                y = y + (0.0f * ((cosine * 90.0f + d[l]) - 90.0f) + (1.0f - cosine) * (cosine * d[l]));
             y = y * 0.0625f;
             EXPECT_EQ(r.waveLines[l].points[0].y, y) << c.width << "x" << c.height << ", line " << l;
         }

@@ -150,8 +150,8 @@ public:
         }
     }
     void ints(const std::string& name, int actual, int expected) {
-        if (actual != expected) report_ += name + ": actual " + std::to_string(actual) + ", expected " +
-                                           std::to_string(expected) + "\n";
+        if (actual != expected)
+            report_ += name + ": actual " + std::to_string(actual) + ", expected " + std::to_string(expected) + "\n";
     }
     // Anything with the five oscillator fields.
     template <typename A, typename B>

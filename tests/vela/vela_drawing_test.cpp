@@ -69,8 +69,12 @@ struct Scene {
         renderer->render();
         return readImage(renderer->width, renderer->height);
     }
-    Image background() const { return readTexture(renderer->gl.backgroundProgram.texture, renderer->width, renderer->height); }
-    Image overlay() const { return readTexture(renderer->gl.overlayProgram.texture, renderer->width, renderer->height); }
+    Image background() const {
+        return readTexture(renderer->gl.backgroundProgram.texture, renderer->width, renderer->height);
+    }
+    Image overlay() const {
+        return readTexture(renderer->gl.overlayProgram.texture, renderer->width, renderer->height);
+    }
 
     // The frame drawn with the mask quad's vertex alphas replaced.
     Image renderWithMaskAlpha(float alpha) {
@@ -291,7 +295,8 @@ TEST(VelaWpDrawing, LandscapeFrameEqualsVelaGivenTheSameTextures) {
     ASSERT_TRUE(context.ok());
     auto vela = std::make_unique<WaveRendererVela>();
     auto wp = std::make_unique<WaveRendererVelaWp>();
-    const Matrix corners = {0.3f, 0.2f, 0.6f, 1.0f, 0.1f, 0.5f, 0.3f, 1.0f, 0.4f, 0.1f, 0.2f, 1.0f, 0.2f, 0.2f, 0.2f, 1.0f};
+    const Matrix corners = {0.3f, 0.2f, 0.6f, 1.0f, 0.1f, 0.5f, 0.3f, 1.0f,
+                            0.4f, 0.1f, 0.2f, 1.0f, 0.2f, 0.2f, 0.2f, 1.0f};
     const float mix[4] = {0.9f, 0.6f, 0.8f, 1.0f};
     for (WaveRenderer* r : {static_cast<WaveRenderer*>(vela.get()), static_cast<WaveRenderer*>(wp.get())}) {
         r->initialize();

@@ -79,8 +79,10 @@ struct RefModel {
 
             const bool upper = i <= 3;
             float shift;
-            if (aspect < 1.0f) shift = offset * (upper ? -0.5f : 0.5f);
-            else shift = upper ? (offset * 3.0f) * 0.5f : (offset * 3.0f) * -0.5f;
+            if (aspect < 1.0f)
+                shift = offset * (upper ? -0.5f : 0.5f);
+            else
+                shift = upper ? (offset * 3.0f) * 0.5f : (offset * 3.0f) * -0.5f;
             for (int k = 0; k < 56; ++k) {
                 const float u = (L.points[k].x - L.minX) / (L.maxX - L.minX);
                 const float X = (u - 0.5f) + (u - 0.5f);
@@ -156,9 +158,7 @@ TEST(VelaParameters, LoadsThePerLineParameters) {
         {r.commonOscillator, {0.0f, 5.0f, 0.3f, 0.6f, 0.0f}},
         {r.intensityOscillator, {0.75f, 0.15f, 1.0f, 0.0f, 0.0f}},
     };
-    for (const auto& s : shared) {
-        EXPECT_EQ(std::memcmp(&s.got, &s.want, sizeof(Oscillator)), 0);
-    }
+    for (const auto& s : shared) { EXPECT_EQ(std::memcmp(&s.got, &s.want, sizeof(Oscillator)), 0); }
     const float targetsAndRests[4][2] = {{30, 30}, {5, 11}, {3, 2}, {1, 1}};
     const float* got[4] = {r.amplitudeTargets, r.amplitudeRests, r.speedTargets, r.speedRests};
     for (int k = 0; k < 4; ++k) {
@@ -322,8 +322,8 @@ TEST(VelaVertices, BothWaysWriteTheSameBytes) {
     // which no two ways promise alike.
     float heights[8][16];
     fillAwkwardSamples(heights);
-    const float unfinite[8] = {__builtin_nanf(""), __builtin_inff(), -__builtin_inff(), 3e38f,
-                               -3e38f,             __builtin_nanf(""), __builtin_inff(), -__builtin_inff()};
+    const float unfinite[8] = {__builtin_nanf(""), __builtin_inff(), -__builtin_inff(), 3e38f, -3e38f,
+                               __builtin_nanf(""), __builtin_inff(), -__builtin_inff()};
     for (int i = 0; i < 8; ++i) {
         for (float& h : heights[i]) {
             if (!std::isfinite(h) || std::fabs(h) > 1e38f) h = 0.1f;
