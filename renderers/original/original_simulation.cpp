@@ -121,69 +121,82 @@ void WaveRendererOriginal::update(float dt) {
         // The vertex values never change; they are written with the layout.
         for (int l = 0; l < 2; ++l) storeValues(waveLines[l], 0.33f, 0.0f, 0.28f);
     }
-    float sampleY[2][kCurvePoints];
-    sampleCurves(heights, 2, columns, waveLines, sampleY);
-
     const float H = static_cast<float>(height);
-    if (!originalVerticesEightWide(sampleY, columns, H, offset, waveLines)) {
-        originalVerticesFourWide(sampleY, columns, H, offset, waveLines);
+    if (!originalCurvesEightWide(heights, columns, H, offset, waveLines)) {
+        originalCurvesFourWide(heights, columns, H, offset, waveLines);
     }
 }
 
-void originalVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H, float offset,
-                              WaveLine lines[2]) {
-    // Four samples at a time across both lines: the horizontal half (X, and
-    // U = (X + 1) / 2 on the overlay) is the same for both.
-    for (int i = 0; i < kCurvePoints; i += 4) {
-        const Float4 X = load4(&columns.X[i]);
+void originalCurvesFourWide(const float heights[][16], const CurveColumns& columns, float H, float offset,
+                            WaveLine lines[2]) {
+    sampleCurvesFourWide(heights, 2, columns, lines, [&](int, int, int n, const Float4 y[4]) {
+        // The horizontal half (x, X, and U = (X + 1) / 2 on the overlay) is
+        // the same for both lines.
+        const Float4 x = load4(&columns.x[n]);
+        const Float4 X = load4(&columns.X[n]);
         const Float4 U = (X + 1.0f) * 0.5f;
+#pragma GCC unroll 2
         for (int l = 0; l < 2; ++l) {
             WaveLine& line = lines[l];
-            const Float4 Y = load4(&sampleY[l][i]) / H + offset;
+            storePairs(&line.points[n], x, y[l]);
+            const Float4 Y = y[l] / H + offset;
             const Float4 V = (Y + 1.0f) * 0.5f;
-            storeBand(&line.stripPositions[2 * i], X, Y, splat(-1.0f));
-            storeBand(&line.stripTexCoords[2 * i], U, V, splat(0.0f));
-            storePairs(&line.linePositions[i], X, Y);
-            storePairs(&line.lineTexCoords[i], U, V);
+            storeBand(&line.stripPositions[2 * n], X, Y, splat(-1.0f));
+            storeBand(&line.stripTexCoords[2 * n], U, V, splat(0.0f));
+            storePairs(&line.linePositions[n], X, Y);
+            storePairs(&line.lineTexCoords[n], U, V);
         }
-    }
+    });
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
 
-// Eight samples of a line per vector (vertex_writer.h), 32-byte stores.
-[[gnu::target("avx2")]] void originalVerticesAvx2(const float sampleY[][kCurvePoints], const CurveColumns& columns,
-                                                  float H, float offset, WaveLine lines[2]) {
-    for (int i = 0; i < kCurvePoints; i += 8) {
-        const Float8 X = load8(&columns.X[i]);
+// originalCurvesFourWide's writes eight samples of a line per vector
+// (vertex_writer.h), 32-byte stores.
+struct OriginalWriterAvx2 {
+    const CurveColumns& columns;
+    float H;
+    float offset;
+    WaveLine* lines;
+
+    [[gnu::target("avx2"), gnu::always_inline]] void operator()(int, int, int n, const Float8 y[4]) const {
+        const Float8 X = load8(&columns.X[n]);
         const Float8 U = (X + 1.0f) * 0.5f;
+        const Float8 xpairs = pairsOrder(load8(&columns.x[n]));
         const Float8 Xpairs = pairsOrder(X);
         const Float8 Upairs = pairsOrder(U);
         const BandColumn Xband = bandColumn(X);
         const BandColumn Uband = bandColumn(U);
+#pragma GCC unroll 2
         for (int l = 0; l < 2; ++l) {
             WaveLine& line = lines[l];
-            const Float8 Y = pairsOrder(load8(&sampleY[l][i])) / H + offset;
+            storePairs8(&line.points[n], xpairs, y[l]);
+            const Float8 Y = y[l] / H + offset;
             const Float8 V = (Y + 1.0f) * 0.5f;
-            storePairs8(&line.linePositions[i], Xpairs, Y);
-            storePairs8(&line.lineTexCoords[i], Upairs, V);
-            storeBand8(&line.stripPositions[2 * i], Xband, bandOrderFromPairs(Y), Float8{} - 1.0f);
-            storeBand8(&line.stripTexCoords[2 * i], Uband, bandOrderFromPairs(V), Float8{});
+            storePairs8(&line.linePositions[n], Xpairs, Y);
+            storePairs8(&line.lineTexCoords[n], Upairs, V);
+            storeBand8(&line.stripPositions[2 * n], Xband, bandOrderFromPairs(Y), Float8{} - 1.0f);
+            storeBand8(&line.stripTexCoords[2 * n], Uband, bandOrderFromPairs(V), Float8{});
         }
     }
+};
+
+[[gnu::target("avx2")]] void originalCurvesAvx2(const float heights[][16], const CurveColumns& columns, float H,
+                                                float offset, WaveLine lines[2]) {
+    sampleCurvesEightWide<2>(heights, columns, lines, OriginalWriterAvx2{columns, H, offset, lines});
 }
 
 }  // namespace
 #endif
 
 // The parameters go unused where there is no eight-wide way (ARM).
-bool originalVerticesEightWide([[maybe_unused]] const float sampleY[][kCurvePoints],
-                               [[maybe_unused]] const CurveColumns& columns, [[maybe_unused]] float H,
-                               [[maybe_unused]] float offset, [[maybe_unused]] WaveLine lines[2]) {
+bool originalCurvesEightWide([[maybe_unused]] const float heights[][16], [[maybe_unused]] const CurveColumns& columns,
+                             [[maybe_unused]] float H, [[maybe_unused]] float offset,
+                             [[maybe_unused]] WaveLine lines[2]) {
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2()) {
-        originalVerticesAvx2(sampleY, columns, H, offset, lines);
+        originalCurvesAvx2(heights, columns, H, offset, lines);
         return true;
     }
 #endif

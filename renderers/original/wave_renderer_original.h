@@ -26,16 +26,17 @@ public:
     Oscillator wavenumberModulators[2];
 };
 
-// The vertex arrays update() writes from the sampled heights sampleY (pixels):
-// for line l and sample n, Y = sampleY[l][n] / H + offset, V = (Y + 1) * 0.5,
-// U = (X + 1) * 0.5 with X from columns; the strip pairs (X, Y), (X, -1) and
-// (U, V), (U, 0), linePositions (X, Y), lineTexCoords (U, V). Two ways, for
-// the tests: four samples per instruction anywhere, eight on x86 machines
-// with AVX2 (false, leaving the lines alone, elsewhere); update() takes the
-// wider.
-void originalVerticesFourWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H, float offset,
-                              WaveLine lines[2]);
-bool originalVerticesEightWide(const float sampleY[][kCurvePoints], const CurveColumns& columns, float H, float offset,
-                               WaveLine lines[2]);
+// The curves of both lines from their control heights (sampleCurves) and the
+// vertex arrays update() writes from the sampled heights y (pixels) while
+// they are in registers: for line l and sample n, Y = y / H + offset,
+// V = (Y + 1) * 0.5, U = (X + 1) * 0.5 with X from columns; the strip pairs
+// (X, Y), (X, -1) and (U, V), (U, 0), linePositions (X, Y), lineTexCoords
+// (U, V). Two ways, for the tests: four samples per instruction anywhere,
+// eight on x86 machines with AVX2 (false, leaving the lines alone,
+// elsewhere); update() takes the wider.
+void originalCurvesFourWide(const float heights[][16], const CurveColumns& columns, float H, float offset,
+                            WaveLine lines[2]);
+bool originalCurvesEightWide(const float heights[][16], const CurveColumns& columns, float H, float offset,
+                             WaveLine lines[2]);
 
 }  // namespace luwave::inline LUWAVE_BUILD

@@ -4,6 +4,8 @@
 // code), never taken from the renderer's own output.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "tests/original/original_reference.h"
 #include "tests/original/reference_match.h"
 #include "tests/support/awkward_samples.h"
+#include "tests/support/reference_kit.h"
 
 namespace luwave::testing {
 namespace {
@@ -221,20 +224,42 @@ TEST_F(OriginalRunning, AnOffsetRaisesEveryCurveVertexAndKeepsTheBottomEdge) {
 }
 
 TEST(OriginalVertices, BothWaysWriteTheSameBytes) {
-    float sampleY[2][kCurvePoints];
-    fillAwkwardSamples(sampleY);
+    // Control heights of every awkward kind, with and without an offset. At
+    // most one of a line's heights is not finite: where two different NaNs
+    // meet in an addition, the result is whichever the compiler put first,
+    // which no two ways promise alike.
+    float heights[2][16];
+    fillAwkwardSamples(heights);
+    const float unfinite[2] = {__builtin_nanf(""), -__builtin_inff()};
+    for (int l = 0; l < 2; ++l) {
+        for (float& h : heights[l]) {
+            if (!std::isfinite(h) || std::fabs(h) > 1e38f) h = 0.1f;
+        }
+        heights[l][(5 * l + 3) % 16] = unfinite[l];
+    }
     CurveColumns columns;
     columns.fit(1080);
     for (const float offset : {0.0f, -0.3f}) {
         std::vector<WaveLine> four(2), eight(2);
         for (std::vector<WaveLine>* lines : {&four, &eight}) std::memset(lines->data(), 0x5A, 2 * sizeof(WaveLine));
-        originalVerticesFourWide(sampleY, columns, 1920.0f, offset, four.data());
-        if (!originalVerticesEightWide(sampleY, columns, 1920.0f, offset, eight.data())) {
+        originalCurvesFourWide(heights, columns, 1920.0f, offset, four.data());
+        if (!originalCurvesEightWide(heights, columns, 1920.0f, offset, eight.data())) {
             std::printf("[   NOTE   ] eight wide: not on this machine\n");
             return;
         }
         EXPECT_TRUE(sameBytes(four[0], eight[0]));
         EXPECT_TRUE(sameBytes(four[1], eight[1]));
+        // And they wrote what the rule says (the four-wide way is checked
+        // against whole frames elsewhere; a spot check here, in the second
+        // line and the second segment of a pair).
+        const float Y = eight[1].points[13].y / 1920.0f + offset;
+        EXPECT_TRUE(sameBits(eight[1].linePositions[13].y, Y)) << describeBits(eight[1].linePositions[13].y);
+        EXPECT_TRUE(sameBits(eight[1].stripPositions[26].y, Y)) << describeBits(eight[1].stripPositions[26].y);
+        EXPECT_TRUE(sameBits(eight[1].lineTexCoords[13].y, (Y + 1.0f) * 0.5f));
+        EXPECT_EQ(eight[1].points[13].x, columns.x[13]);
+        EXPECT_EQ(eight[1].linePositions[13].x, columns.X[13]);
+        EXPECT_EQ(eight[1].stripPositions[27].y, -1.0f);
+        EXPECT_EQ(eight[1].lineVertexCount, kCurvePoints);
     }
 }
 
