@@ -98,15 +98,7 @@ void ClassicModel::update(float dt) {
     common.advance(step);
 
     // the shape of each line
-    for (int L = 0; L < 4; ++L) {
-        amplitudeMod[L].advance(step);
-        speedMod[L].advance(step);
-        wavenumberMod[L].advance(step);
-        wave[L].amplitude = amplitudeMod[L].value(0.0f);
-        wave[L].speed = speedMod[L].value(0.0f);
-        wave[L].wavenumber = wavenumberMod[L].value(0.0f);
-        wave[L].advance(step);
-    }
+    for (int L = 0; L < 4; ++L) driveWave(wave[L], amplitudeMod[L], speedMod[L], wavenumberMod[L], step);
 
     // displacements, control heights and the curve through (j * width / 16, height j)
     for (int L = 0; L < 4; ++L) {

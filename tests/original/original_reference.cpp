@@ -102,13 +102,7 @@ void ReferenceOriginal::update(float dt) {
         amplitudeTargets[l] = T + (amplitudeRests[l] - T) * 0.00390625f;
         const float S = speedTargets[l];
         speedTargets[l] = S + (speedRests[l] - S) * 0.00390625f;
-        amplitudeModulators[l].advance(step);
-        speedModulators[l].advance(step);
-        wavenumberModulators[l].advance(step);
-        waveOscillators[l].amplitude = amplitudeModulators[l].value(0.0f);
-        waveOscillators[l].speed = speedModulators[l].value(0.0f);
-        waveOscillators[l].wavenumber = wavenumberModulators[l].value(0.0f);
-        waveOscillators[l].advance(step);
+        driveWave(waveOscillators[l], amplitudeModulators[l], speedModulators[l], wavenumberModulators[l], step);
     }
 
     // Geometry needs a size (it divides by the height and the x range).

@@ -40,6 +40,20 @@ struct RefOscillator {
     }
 };
 
+// One frame of a wave line's shape oscillator: its three modulators advance,
+// then it takes amplitude, speed and wavenumber from their value(0) and
+// advances itself.
+inline void driveWave(RefOscillator& wave, RefOscillator& amplitude, RefOscillator& speed, RefOscillator& wavenumber,
+                      float step) {
+    amplitude.advance(step);
+    speed.advance(step);
+    wavenumber.advance(step);
+    wave.amplitude = amplitude.value(0.0f);
+    wave.speed = speed.value(0.0f);
+    wave.wavenumber = wavenumber.value(0.0f);
+    wave.advance(step);
+}
+
 // Cosines and sines of the eleven angles -9, 0, 9, ... 100 degrees, each angle
 // rounded to float radians before a double cos or sin.
 struct AngleTable {

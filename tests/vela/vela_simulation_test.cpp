@@ -54,15 +54,7 @@ struct RefModel {
     void advance(float dt) {
         time.advance(dt);
         const float s = dt * time.value(0.0f);
-        for (int i = 0; i < 8; ++i) {
-            amp[i].advance(s);
-            speed[i].advance(s);
-            number[i].advance(s);
-            wave[i].amplitude = amp[i].value(0.0f);
-            wave[i].speed = speed[i].value(0.0f);
-            wave[i].wavenumber = number[i].value(0.0f);
-            wave[i].advance(s);
-        }
+        for (int i = 0; i < 8; ++i) driveWave(wave[i], amp[i], speed[i], number[i], s);
     }
 
     void layout(int width, int height, float offset, RefLine out[8]) const {
