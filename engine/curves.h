@@ -167,20 +167,48 @@ template <typename V>
     }
 }
 
-// What sampleCurves writes besides the samples: counts and bounds, lane k
-// for line first + k.
+// What sampleCurves writes besides the samples: counts and bounds.
+inline void finishLine(const CurveColumns& columns, float minY, float maxY, WaveLine& line) {
+    line.lineVertexCount = kCurvePoints;
+    line.stripVertexCount = 2 * kCurvePoints;
+    line.minX = columns.minX;
+    line.maxX = columns.maxX;
+    line.minY = minY;
+    line.maxY = maxY;
+}
+
+// The same for lines first..first + lanes - 1, lane k for line first + k.
 template <typename V>
 [[gnu::always_inline]] inline void finishLines(const Bounds<V>& bounds, const CurveColumns& columns, WaveLine lines[],
                                                int first, int lanes) {
-    for (int k = 0; k < lanes; ++k) {
-        WaveLine& line = lines[first + k];
-        line.lineVertexCount = kCurvePoints;
-        line.stripVertexCount = 2 * kCurvePoints;
-        line.minX = columns.minX;
-        line.maxX = columns.maxX;
-        line.minY = bounds.min[k];
-        line.maxY = bounds.max[k];
-    }
+    for (int k = 0; k < lanes; ++k) finishLine(columns, bounds.min[k], bounds.max[k], lines[first + k]);
+}
+
+// Each lane's first sample that is not a NaN (a NaN until there is one).
+template <typename V>
+struct FirstSample {
+    V value;
+
+    [[gnu::always_inline]] FirstSample() { broadcast(value, __builtin_nanf("")); }
+
+    [[gnu::always_inline]] void see(const V& sample) { value = value != value ? sample : value; }
+};
+
+// Joins the bounds of a curve's next stretch, widened from the start values
+// as if it were a curve of its own, to min and max, the bounds of the
+// stretches before it: afterwards they are what widening through both in one
+// run gives. Only the stretch's first sample that is not a NaN can change
+// sides. Alone, it became the minimum (if below 9999); after the earlier
+// stretches it may not be below their minimum, and is then a candidate for
+// the maximum, before the rest of the stretch. (One of 9999 or more is
+// already in the stretch's maximum; a second look changes nothing.) Any
+// later sample that became a minimum alone is below it, so is a minimum in
+// the run too or no match for it in the maximum; a sample that did not
+// become a minimum alone does not in the run either.
+inline void joinStretch(float& min, float& max, float first, float stretchMin, float stretchMax) {
+    if (!(first < min) && first > max) max = first;
+    if (stretchMax > max) max = stretchMax;
+    if (stretchMin < min) min = stretchMin;
 }
 
 }  // namespace curve_sampling
@@ -276,6 +304,80 @@ template <int Lines = 8, typename Write>
     }
     if constexpr (Lines > 4) write(4, Lines - 4, kCurvePoints - 8, static_cast<const Float8*>(pending));
     finishLines(bounds, columns, lines, 0, Lines);
+}
+
+// The same for two lines, with the lanes shared by both lines and four
+// stretches of each curve: lane 4 * l + q samples segments 4q + 1 to 4q + 4
+// of line l, so that two steps cover the curves. The last stretch has only
+// segments 13 and 14; its lanes run on through two spare segments (control
+// points past the last repeat it), whose samples are neither handed on nor
+// counted in the bounds. Each stretch widens bounds of its own, joined in
+// order at the end (joinStretch). write(0, 2, n, y): y[l] holds samples
+// n..n+7 of line l, in pairs order.
+template <typename Write>
+[[gnu::target("avx2"), gnu::always_inline]] inline void sampleTwoCurvesEightWide(const float heights[][16],
+                                                                                 const CurveColumns& columns,
+                                                                                 WaveLine lines[2], Write write) {
+    using namespace curve_sampling;
+    using Mask = Bounds<Float8>::Mask;
+    const SampleWeights<Float8> weights;
+    // c[j], lane 4 * l + q: control point 4q + j of line l.
+    Float8 c[6];
+    {
+        Float4 h[2][6];
+        for (int l = 0; l < 2; ++l) {
+            for (int q = 0; q < 4; ++q) h[l][q] = load4(heights[l] + 4 * q);
+            transpose(h[l][0], h[l][1], h[l][2], h[l][3]);
+            const Float4 last = splat(heights[l][15]);
+            h[l][4] = __builtin_shufflevector(h[l][0], last, 1, 2, 3, 4);
+            h[l][5] = __builtin_shufflevector(h[l][1], last, 1, 2, 3, 4);
+        }
+        for (int j = 0; j < 6; ++j) c[j] = join(h[0][j], h[1][j]);
+    }
+    // A stretch starts where the segment before it ends; the first at point 0.
+    const Mask firstStretch = {-1, 0, 0, 0, -1, 0, 0, 0};
+    const Mask lastStretch = {0, 0, 0, -1, 0, 0, 0, -1};
+    Float8 start;
+    segmentEnd(c, 0, start);
+    start = firstStretch ? c[0] : start;
+    Bounds<Float8> bounds, realBounds;
+    FirstSample<Float8> first, realFirst;
+    for (int step = 0; step < 2; ++step) {
+        Float8 middle, end;
+        segmentEnd(c, 2 * step + 1, middle);
+        segmentEnd(c, 2 * step + 2, end);
+        Float8 a[4], b[4];
+        sampleSegment(start, c[2 * step + 1], middle, weights, bounds, a);
+        sampleSegment(middle, c[2 * step + 2], end, weights, bounds, b);
+        start = end;
+        for (int k = 0; k < 4; ++k) first.see(a[k]);
+        for (int k = 0; k < 4; ++k) first.see(b[k]);
+        if (step == 0) {
+            realBounds = bounds;
+            realFirst = first;
+        }
+        // As in sampleCurvesEightWide: line 0 in the lower halves, line 1 in
+        // the upper, each stretch's eight samples in pairs order.
+        Float8 line0[4] = {lowHalves(a[0], a[2]), lowHalves(a[1], a[3]), lowHalves(b[0], b[2]), lowHalves(b[1], b[3])};
+        Float8 line1[4] = {highHalves(a[0], a[2]), highHalves(a[1], a[3]), highHalves(b[0], b[2]),
+                           highHalves(b[1], b[3])};
+        transposeHalves(line0[0], line0[1], line0[2], line0[3]);
+        transposeHalves(line1[0], line1[1], line1[2], line1[3]);
+        for (int q = 0; q < (step == 0 ? 4 : 3); ++q) {
+            const Float8 y[2] = {line0[q], line1[q]};
+            write(0, 2, 16 * q + 8 * step, y);
+        }
+    }
+    bounds.min = lastStretch ? realBounds.min : bounds.min;
+    bounds.max = lastStretch ? realBounds.max : bounds.max;
+    first.value = lastStretch ? realFirst.value : first.value;
+    for (int l = 0; l < 2; ++l) {
+        float min = bounds.min[4 * l];
+        float max = bounds.max[4 * l];
+        for (int q = 1; q < 4; ++q)
+            joinStretch(min, max, first.value[4 * l + q], bounds.min[4 * l + q], bounds.max[4 * l + q]);
+        finishLine(columns, min, max, lines[l]);
+    }
 }
 #endif
 

@@ -184,7 +184,7 @@ struct OriginalWriterAvx2 {
 
 [[gnu::target("avx2")]] void originalCurvesAvx2(const float heights[][16], const CurveColumns& columns, float H,
                                                 float offset, WaveLine lines[2]) {
-    sampleCurvesEightWide<2>(heights, columns, lines, OriginalWriterAvx2{columns, H, offset, lines});
+    sampleTwoCurvesEightWide(heights, columns, lines, OriginalWriterAvx2{columns, H, offset, lines});
 }
 
 }  // namespace

@@ -223,44 +223,115 @@ TEST_F(OriginalRunning, AnOffsetRaisesEveryCurveVertexAndKeepsTheBottomEdge) {
     }
 }
 
-TEST(OriginalVertices, BothWaysWriteTheSameBytes) {
-    // Control heights of every awkward kind, with and without an offset. At
-    // most one of a line's heights is not finite: where two different NaNs
-    // meet in an addition, the result is whichever the compiler put first,
-    // which no two ways promise alike.
+// Control heights for comparing the two ways of writing the curves. The
+// eight-wide way samples each curve in four stretches and joins their bounds,
+// so besides heights of every awkward kind there are curves whose every
+// sample is a new minimum (the maximum never moves) or a new maximum, signed
+// zeros that tie across stretches in both orders, heights past the bounds'
+// start values, and NaNs that blank the start of the first stretch or all of
+// the last. At most one of a line's heights is not finite: where two
+// different NaNs meet in an addition, the result is whichever the compiler
+// put first, which no two ways promise alike.
+struct CurveCase {
+    const char* name;
     float heights[2][16];
-    fillAwkwardSamples(heights);
+};
+
+std::vector<CurveCase> curveCases() {
+    std::vector<CurveCase> cases(7);
+    CurveCase& awkward = cases[0];
+    awkward.name = "awkward";
+    fillAwkwardSamples(awkward.heights);
     const float unfinite[2] = {__builtin_nanf(""), -__builtin_inff()};
     for (int l = 0; l < 2; ++l) {
-        for (float& h : heights[l]) {
+        for (float& h : awkward.heights[l]) {
             if (!std::isfinite(h) || std::fabs(h) > 1e38f) h = 0.1f;
         }
-        heights[l][(5 * l + 3) % 16] = unfinite[l];
+        awkward.heights[l][(5 * l + 3) % 16] = unfinite[l];
     }
+    cases[1].name = "falling";
+    cases[2].name = "rising";
+    cases[3].name = "signed zeros";
+    cases[4].name = "past the start values";
+    cases[5].name = "NaN early in line 0, blanking line 1's last stretch";
+    cases[6].name = "a wave";
+    for (int j = 0; j < 16; ++j) {
+        const float J = static_cast<float>(j);
+        cases[1].heights[0][j] = 300.0f - J * 37.0f;
+        cases[1].heights[1][j] = -J * J;
+        cases[2].heights[0][j] = J * 37.0f - 300.0f;
+        cases[2].heights[1][j] = J * J;
+        cases[3].heights[0][j] = j < 8 ? 0.0f : -0.0f;
+        cases[3].heights[1][j] = j < 8 ? -0.0f : 0.0f;
+        cases[4].heights[0][j] = j % 5 == 0 ? 25000.0f : -25000.0f + J;
+        cases[4].heights[1][j] = 9999.0f + J;
+        cases[5].heights[0][j] = 50.0f - J;
+        cases[5].heights[1][j] = J * 3.0f;
+        cases[6].heights[0][j] = static_cast<float>(std::sin(J * 0.9)) * 40.0f;
+        cases[6].heights[1][j] = static_cast<float>(std::cos(J * 1.7)) * 40.0f;
+    }
+    cases[5].heights[0][1] = __builtin_nanf("");
+    cases[5].heights[1][13] = __builtin_nanf("");
+    return cases;
+}
+
+TEST(OriginalVertices, BothWaysWriteTheSameBytes) {
     CurveColumns columns;
     columns.fit(1080);
-    for (const float offset : {0.0f, -0.3f}) {
-        std::vector<WaveLine> four(2), eight(2);
-        for (std::vector<WaveLine>* lines : {&four, &eight}) std::memset(lines->data(), 0x5A, 2 * sizeof(WaveLine));
-        originalCurvesFourWide(heights, columns, 1920.0f, offset, four.data());
-        if (!originalCurvesEightWide(heights, columns, 1920.0f, offset, eight.data())) {
-            std::printf("[   NOTE   ] eight wide: not on this machine\n");
-            return;
+    for (const CurveCase& curve : curveCases()) {
+        SCOPED_TRACE(curve.name);
+        for (const float offset : {0.0f, -0.3f}) {
+            std::vector<WaveLine> four(2), eight(2);
+            for (std::vector<WaveLine>* lines : {&four, &eight}) {
+                std::memset(lines->data(), 0x5A, 2 * sizeof(WaveLine));
+            }
+            originalCurvesFourWide(curve.heights, columns, 1920.0f, offset, four.data());
+            if (!originalCurvesEightWide(curve.heights, columns, 1920.0f, offset, eight.data())) {
+                std::printf("[   NOTE   ] eight wide: not on this machine\n");
+                return;
+            }
+            EXPECT_TRUE(sameBytes(four[0], eight[0]));
+            EXPECT_TRUE(sameBytes(four[1], eight[1]));
+            // And they wrote what the rule says (the four-wide way is checked
+            // against whole frames elsewhere; a spot check here, in the second
+            // line and the second segment of a pair).
+            const float Y = eight[1].points[13].y / 1920.0f + offset;
+            EXPECT_TRUE(sameBits(eight[1].linePositions[13].y, Y)) << describeBits(eight[1].linePositions[13].y);
+            EXPECT_TRUE(sameBits(eight[1].stripPositions[26].y, Y)) << describeBits(eight[1].stripPositions[26].y);
+            EXPECT_TRUE(sameBits(eight[1].lineTexCoords[13].y, (Y + 1.0f) * 0.5f));
+            EXPECT_EQ(eight[1].points[13].x, columns.x[13]);
+            EXPECT_EQ(eight[1].linePositions[13].x, columns.X[13]);
+            EXPECT_EQ(eight[1].stripPositions[27].y, -1.0f);
+            EXPECT_EQ(eight[1].lineVertexCount, kCurvePoints);
         }
-        EXPECT_TRUE(sameBytes(four[0], eight[0]));
-        EXPECT_TRUE(sameBytes(four[1], eight[1]));
-        // And they wrote what the rule says (the four-wide way is checked
-        // against whole frames elsewhere; a spot check here, in the second
-        // line and the second segment of a pair).
-        const float Y = eight[1].points[13].y / 1920.0f + offset;
-        EXPECT_TRUE(sameBits(eight[1].linePositions[13].y, Y)) << describeBits(eight[1].linePositions[13].y);
-        EXPECT_TRUE(sameBits(eight[1].stripPositions[26].y, Y)) << describeBits(eight[1].stripPositions[26].y);
-        EXPECT_TRUE(sameBits(eight[1].lineTexCoords[13].y, (Y + 1.0f) * 0.5f));
-        EXPECT_EQ(eight[1].points[13].x, columns.x[13]);
-        EXPECT_EQ(eight[1].linePositions[13].x, columns.X[13]);
-        EXPECT_EQ(eight[1].stripPositions[27].y, -1.0f);
-        EXPECT_EQ(eight[1].lineVertexCount, kCurvePoints);
     }
+}
+
+TEST(OriginalVertices, TheBoundsFollowTheSampleOrder) {
+    // What the cases above mean for the bounds, from the four-wide way (each
+    // line in one run); the test above holds the eight-wide way to its bytes.
+    CurveColumns columns;
+    columns.fit(1080);
+    const std::vector<CurveCase> cases = curveCases();
+    std::vector<WaveLine> lines(2);
+    const auto sample = [&](int c) { originalCurvesFourWide(cases[c].heights, columns, 1920.0f, 0.0f, lines.data()); };
+    sample(1);  // falling: every sample is a new minimum, and the maximum never moves
+    EXPECT_EQ(lines[0].minY, lines[0].points[55].y);
+    EXPECT_EQ(lines[0].maxY, -9999.0f);
+    EXPECT_EQ(lines[1].maxY, -9999.0f);
+    sample(2);  // rising: the first sample is the minimum
+    EXPECT_EQ(lines[0].minY, -300.0f);
+    EXPECT_EQ(lines[0].maxY, lines[0].points[55].y);
+    sample(3);  // zeros: the first to arrive stays, whatever its sign
+    EXPECT_TRUE(sameBits(lines[0].minY, 0.0f) && sameBits(lines[0].maxY, 0.0f));
+    EXPECT_TRUE(sameBits(lines[1].minY, -0.0f) && sameBits(lines[1].maxY, -0.0f));
+    sample(4);  // from 9999 up, no sample becomes the minimum
+    EXPECT_EQ(lines[1].minY, 9999.0f);
+    EXPECT_EQ(lines[1].maxY, lines[1].points[55].y);
+    sample(5);  // NaN samples count for neither bound: line 1's last numbers are 40-43
+    EXPECT_TRUE(std::isnan(lines[1].points[44].y));
+    EXPECT_EQ(lines[1].minY, 0.0f);
+    EXPECT_EQ(lines[1].maxY, lines[1].points[43].y);
 }
 
 }  // namespace
