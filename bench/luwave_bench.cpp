@@ -64,6 +64,12 @@ void printFigure(const std::string& name, double value, int decimals, const char
 // run: the cost of the work itself.
 constexpr int kSimulationRepetitions = 15;
 constexpr double kSimulationMinSeconds = 0.1;
+// The paired ratio is a median, of more and shorter runs: the host's slow
+// and fast spells move the two halves of a pair differently (the same
+// update() read 1.06 and 1.24 in one run of 15), and more runs sample more
+// of them.
+constexpr int kPairedRepetitions = 45;
+constexpr double kPairedMinSeconds = 0.05;
 // The sine baseline's arguments come from this many updates (10 s of frames).
 constexpr int kCaptureFrames = 240;
 
@@ -150,8 +156,8 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
                                      r.sinesPerUpdate)
             ->Unit(benchmark::kNanosecond)
             ->UseRealTime()
-            ->MinTime(kSimulationMinSeconds)
-            ->Repetitions(kSimulationRepetitions);
+            ->MinTime(kPairedMinSeconds)
+            ->Repetitions(kPairedRepetitions);
         benchmark::RegisterBenchmark(("synthetic_sines/" + name).c_str(), timeSyntheticSines, r.sinesPerUpdate)
             ->Unit(benchmark::kNanosecond)
             ->UseRealTime()

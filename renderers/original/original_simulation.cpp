@@ -70,13 +70,13 @@ void WaveRendererOriginal::update(float dt) {
     const Oscillator* const oscillators[kSines] = {&waveOscillators[1], &waveOscillators[0], &waveOscillators[1],
                                                    &waveOscillators[0], &lineOscillators[0], &lineOscillators[1],
                                                    &commonOscillator};
-    Float4 J[4], u[4], u1[4];
-    for (int q = 0; q < 4; ++q) {
-        for (int lane = 0; lane < 4; ++lane) J[q][lane] = static_cast<float>(4 * q + lane);
-        u[q] = J[q] * 0.0625f;
-        u1[q] = u[q] + 0.05f;
-    }
+    // The points are constants, and so the fades' selects fold away.
+    static constexpr Float4 J[4] = {
+        {0.0f, 1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f, 7.0f}, {8.0f, 9.0f, 10.0f, 11.0f}, {12.0f, 13.0f, 14.0f, 15.0f}};
+    static constexpr Float4 u[4] = {J[0] * 0.0625f, J[1] * 0.0625f, J[2] * 0.0625f, J[3] * 0.0625f};
+    static constexpr Float4 u1[4] = {u[0] + 0.05f, u[1] + 0.05f, u[2] + 0.05f, u[3] + 0.05f};
     double sines[kSines][16];
+#pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
         const Float4 at[kSines] = {u[q], u[q], u1[q], u1[q], J[q], J[q], J[q]};
 #pragma GCC unroll 7
@@ -90,6 +90,7 @@ void WaveRendererOriginal::update(float dt) {
         for (int j = 0; j < 16; ++j) sines[k][j] = std::sin(sines[k][j]);
     }
     float displacement[2][16];
+#pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
         Float4 value[kSines];
 #pragma GCC unroll 7
