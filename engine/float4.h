@@ -42,32 +42,16 @@ inline void transpose(Float4& v0, Float4& v1, Float4& v2, Float4& v3) {
     v3 = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
 }
 
-// Two doubles, for the double-precision steps of the oscillators. Like
-// Float4, lane by lane with the scalar rounding: a conversion to float rounds
-// each lane as static_cast<float> does, and one to double is exact.
-using Double2 = double __attribute__((vector_size(16)));
-using UnalignedDouble2 = double __attribute__((vector_size(16), aligned(8), may_alias));
-
-inline Double2 load2(const double* p) { return *reinterpret_cast<const UnalignedDouble2*>(p); }
-inline void store2(double* p, Double2 v) { *reinterpret_cast<UnalignedDouble2*>(p) = v; }
-
-// Lanes 0, 1 or 2, 3 of v, widened to double, and {low0, low1, high0, high1}
-// rounded to float. GCC's generic code for two-float vectors takes a detour
-// through scalar conversions on x86, so there the SSE2 instructions are named.
-#if defined(__x86_64__) || defined(__i386__)
-inline Double2 lowToDouble(Float4 v) { return _mm_cvtps_pd(v); }
-inline Double2 highToDouble(Float4 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); }
-inline Float4 toFloat4(Double2 low, Double2 high) { return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)); }
-#else
-inline Double2 lowToDouble(Float4 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), Double2); }
-inline Double2 highToDouble(Float4 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), Double2); }
-inline Float4 toFloat4(Double2 low, Double2 high) {
-    using Float2 = float __attribute__((vector_size(8)));
-    const Float2 lowFloats = __builtin_convertvector(low, Float2);
-    const Float2 highFloats = __builtin_convertvector(high, Float2);
-    return __builtin_shufflevector(lowFloats, highFloats, 0, 1, 2, 3);
-}
-#endif
+// Four doubles, for the double-precision steps of the oscillators. Like
+// Float4, lane by lane with the scalar rounding: a conversion to double is
+// exact, and __builtin_convertvector to Float4 rounds each lane as
+// static_cast<float> does. Without AVX the compilers split every operation
+// into two-double halves. Local use only: passed by value, a Double4 would
+// need the AVX calling convention. (Widened from a Float4 by a brace list of
+// its lanes, which GCC makes one instruction with AVX; its
+// __builtin_convertvector takes four.)
+using Double4 = double __attribute__((vector_size(32)));
+using UnalignedDouble4 = double __attribute__((vector_size(32), aligned(8), may_alias));
 
 #if defined(__x86_64__) || defined(__i386__)
 // Eight floats, for functions built for AVX2 (the helpers are built so too,

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/float4.h"
+
 namespace luwave {
 
 struct Oscillator {
@@ -44,5 +46,24 @@ struct Oscillator {
 private:
     void wrap();  // the turns of advance(), for a phase outside [-2pi, 2pi] or not finite
 };
+
+// Oscillator::argument and valueOfSine at four points, lane by lane in the
+// same float and double steps, for callers that take the sines in between.
+// Two doubles per instruction anywhere; four when inlined into a function
+// built for AVX2.
+
+// out[k] = argument(x[k]), widened to double.
+[[gnu::always_inline]] inline void storeArguments(const Oscillator& oscillator, Float4 x, double out[4]) {
+    const Float4 argument = oscillator.phase - oscillator.wavenumber * x;
+    *reinterpret_cast<UnalignedDouble4*>(out) = Double4{argument[0], argument[1], argument[2], argument[3]};
+}
+
+// valueOfSine(sines[k]) for k = 0..3.
+[[gnu::always_inline]] inline Float4 valuesOfSines(const Oscillator& oscillator, const double sines[4]) {
+    const double base = oscillator.base;
+    const double amplitude = oscillator.amplitude;
+    const Double4 values = base + amplitude * *reinterpret_cast<const UnalignedDouble4*>(sines);
+    return __builtin_convertvector(values, Float4);
+}
 
 }  // namespace luwave

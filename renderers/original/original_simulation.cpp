@@ -30,6 +30,78 @@ void WaveRendererOriginal::loadParameters() {
     loadRippleLevels();
 }
 
+namespace {
+
+// The oscillators behind the displacements, in the order displace() takes them.
+enum Sine { kShape1U, kShape0U, kShape1U1, kShape0U1, kLine0, kLine1, kCommon, kSines };
+
+// The points, four at a time (below). They are constants, so the fades'
+// selects fold away.
+constexpr Float4 J[4] = {
+    {0.0f, 1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f, 7.0f}, {8.0f, 9.0f, 10.0f, 11.0f}, {12.0f, 13.0f, 14.0f, 15.0f}};
+constexpr Float4 u[4] = {J[0] * 0.0625f, J[1] * 0.0625f, J[2] * 0.0625f, J[3] * 0.0625f};
+constexpr Float4 u1[4] = {u[0] + 0.05f, u[1] + 0.05f, u[2] + 0.05f, u[3] + 0.05f};
+
+// The displacement of both lines at the 16 control points. Per point j:
+// J = j, u = J * 0.0625, u1 = u + 0.05, g = u * 0.9 + 0.1,
+// shape(v) = v * waveOscillators[1].value(v) + waveOscillators[0].value(v),
+//   d0 = (twoAspect * shape(u) + g * lineOscillators[0].value(J)) + commonOscillator.value(J),
+//   d1 = (twoAspect * shape(u1) + g * lineOscillators[1].value(J)) * breath,
+// each faded towards the right edge. Four points at a time: the arguments of
+// the 112 sines, the sines back to back, then the values and the sums.
+[[gnu::always_inline]] inline void displace(const Oscillator* const oscillators[kSines], float twoAspect, float breath,
+                                            float displacement[2][16]) {
+    double sines[kSines][16];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        const Float4 at[kSines] = {u[q], u[q], u1[q], u1[q], J[q], J[q], J[q]};
+#pragma GCC unroll 7
+        for (int k = 0; k < kSines; ++k) storeArguments(*oscillators[k], at[k], &sines[k][4 * q]);
+    }
+    for (int k = 0; k < kSines; ++k) {
+        for (int j = 0; j < 16; ++j) sines[k][j] = std::sin(sines[k][j]);
+    }
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        Float4 value[kSines];
+#pragma GCC unroll 7
+        for (int k = 0; k < kSines; ++k) value[k] = valuesOfSines(*oscillators[k], &sines[k][4 * q]);
+        const Float4 g = u[q] * 0.9f + 0.1f;
+        Float4 d0 = (twoAspect * (u[q] * value[kShape1U] + value[kShape0U]) + g * value[kLine0]) + value[kCommon];
+        Float4 d1 = (twoAspect * (u1[q] * value[kShape1U1] + value[kShape0U1]) + g * value[kLine1]) * breath;
+        // Fade towards the right edge: 0 past it, d * e within [0, 1].
+        const Float4 e0 = 1.0f - u[q];
+        d0 = e0 < 0.0f ? splat(0.0f) : e0 > 1.0f ? d0 : d0 * e0;
+        const Float4 e1 = 1.0f - u1[q];
+        d1 = e1 < 0.0f ? splat(0.0f) : e1 > 1.0f ? d1 : d1 * e1;
+        store4(&displacement[0][4 * q], d0);
+        store4(&displacement[1][4 * q], d1);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void displaceAvx2(const Oscillator* const oscillators[kSines], float twoAspect, float breath,
+                                          float displacement[2][16]) {
+    displace(oscillators, twoAspect, breath, displacement);
+}
+#endif
+
+// displace with four doubles per instruction where the machine has them (x86
+// with AVX2); false, leaving displacement alone, elsewhere.
+bool displaceFourDoublesWide([[maybe_unused]] const Oscillator* const oscillators[kSines],
+                             [[maybe_unused]] float twoAspect, [[maybe_unused]] float breath,
+                             [[maybe_unused]] float displacement[2][16]) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2()) {
+        displaceAvx2(oscillators, twoAspect, breath, displacement);
+        return true;
+    }
+#endif
+    return false;
+}
+
+}  // namespace
+
 void WaveRendererOriginal::update(float dt) {
     timeOscillator.advance(dt);
     const float step = dt * timeOscillator.value(0.0f);
@@ -59,57 +131,12 @@ void WaveRendererOriginal::update(float dt) {
     const float twoAspect = aspect + aspect;
     const float breath = auxOscillator.value(0.0f) * 0.03f + 1.0f;
 
-    // Per point j: J = j, u = J * 0.0625, u1 = u + 0.05, g = u * 0.9 + 0.1,
-    // shape(v) = v * waveOscillators[1].value(v) + waveOscillators[0].value(v),
-    //   d0 = (twoAspect * shape(u) + g * lineOscillators[0].value(J)) + commonOscillator.value(J),
-    //   d1 = (twoAspect * shape(u1) + g * lineOscillators[1].value(J)) * breath,
-    // each faded towards the right edge. Four points at a time: the
-    // arguments of the 112 sines (Oscillator::argument, lane by lane), the
-    // sines back to back, then the values (valueOfSine) and the sums.
-    enum Sine { kShape1U, kShape0U, kShape1U1, kShape0U1, kLine0, kLine1, kCommon, kSines };
     const Oscillator* const oscillators[kSines] = {&waveOscillators[1], &waveOscillators[0], &waveOscillators[1],
                                                    &waveOscillators[0], &lineOscillators[0], &lineOscillators[1],
                                                    &commonOscillator};
-    // The points are constants, and so the fades' selects fold away.
-    static constexpr Float4 J[4] = {
-        {0.0f, 1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f, 7.0f}, {8.0f, 9.0f, 10.0f, 11.0f}, {12.0f, 13.0f, 14.0f, 15.0f}};
-    static constexpr Float4 u[4] = {J[0] * 0.0625f, J[1] * 0.0625f, J[2] * 0.0625f, J[3] * 0.0625f};
-    static constexpr Float4 u1[4] = {u[0] + 0.05f, u[1] + 0.05f, u[2] + 0.05f, u[3] + 0.05f};
-    double sines[kSines][16];
-#pragma GCC unroll 4
-    for (int q = 0; q < 4; ++q) {
-        const Float4 at[kSines] = {u[q], u[q], u1[q], u1[q], J[q], J[q], J[q]};
-#pragma GCC unroll 7
-        for (int k = 0; k < kSines; ++k) {
-            const Float4 argument = oscillators[k]->phase - oscillators[k]->wavenumber * at[k];
-            store2(&sines[k][4 * q], lowToDouble(argument));
-            store2(&sines[k][4 * q + 2], highToDouble(argument));
-        }
-    }
-    for (int k = 0; k < kSines; ++k) {
-        for (int j = 0; j < 16; ++j) sines[k][j] = std::sin(sines[k][j]);
-    }
     float displacement[2][16];
-#pragma GCC unroll 4
-    for (int q = 0; q < 4; ++q) {
-        Float4 value[kSines];
-#pragma GCC unroll 7
-        for (int k = 0; k < kSines; ++k) {
-            const double base = oscillators[k]->base;
-            const double amplitude = oscillators[k]->amplitude;
-            value[k] =
-                toFloat4(base + amplitude * load2(&sines[k][4 * q]), base + amplitude * load2(&sines[k][4 * q + 2]));
-        }
-        const Float4 g = u[q] * 0.9f + 0.1f;
-        Float4 d0 = (twoAspect * (u[q] * value[kShape1U] + value[kShape0U]) + g * value[kLine0]) + value[kCommon];
-        Float4 d1 = (twoAspect * (u1[q] * value[kShape1U1] + value[kShape0U1]) + g * value[kLine1]) * breath;
-        // Fade towards the right edge: 0 past it, d * e within [0, 1].
-        const Float4 e0 = 1.0f - u[q];
-        d0 = e0 < 0.0f ? splat(0.0f) : e0 > 1.0f ? d0 : d0 * e0;
-        const Float4 e1 = 1.0f - u1[q];
-        d1 = e1 < 0.0f ? splat(0.0f) : e1 > 1.0f ? d1 : d1 * e1;
-        store4(&displacement[0][4 * q], d0);
-        store4(&displacement[1][4 * q], d1);
+    if (!displaceFourDoublesWide(oscillators, twoAspect, breath, displacement)) {
+        displace(oscillators, twoAspect, breath, displacement);
     }
 
     // Like the other renderers' control heights, but each angle's term is

@@ -39,6 +39,50 @@ private:
     double sine_ = 0.0;
 };
 
+// v[i][j] = twoAspect * (f + f) with f = waves[i].value(j * 0.0625):
+// storeArguments and valuesOfSines four points at a time around the 128 sin
+// calls, which run back to back.
+[[gnu::always_inline]] inline void waveValues(const Oscillator waves[8], float twoAspect, float v[8][16]) {
+    static constexpr Float4 x[4] = {{0.0f, 0.0625f, 0.125f, 0.1875f},
+                                    {0.25f, 0.3125f, 0.375f, 0.4375f},
+                                    {0.5f, 0.5625f, 0.625f, 0.6875f},
+                                    {0.75f, 0.8125f, 0.875f, 0.9375f}};
+    double sines[8][16];
+    for (int i = 0; i < 8; ++i) {
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) storeArguments(waves[i], x[q], &sines[i][4 * q]);
+    }
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 16; ++j) sines[i][j] = std::sin(sines[i][j]);
+    }
+    for (int i = 0; i < 8; ++i) {
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            const Float4 f = valuesOfSines(waves[i], &sines[i][4 * q]);
+            store4(&v[i][4 * q], twoAspect * (f + f));
+        }
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void waveValuesAvx2(const Oscillator waves[8], float twoAspect, float v[8][16]) {
+    waveValues(waves, twoAspect, v);
+}
+#endif
+
+// waveValues with four doubles per instruction where the machine has them
+// (x86 with AVX2); false, leaving v alone, elsewhere.
+bool waveValuesFourDoublesWide([[maybe_unused]] const Oscillator waves[8], [[maybe_unused]] float twoAspect,
+                               [[maybe_unused]] float v[8][16]) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2()) {
+        waveValuesAvx2(waves, twoAspect, v);
+        return true;
+    }
+#endif
+    return false;
+}
+
 }  // namespace
 
 WaveRendererVelaBase::WaveRendererVelaBase()
@@ -115,38 +159,9 @@ void WaveRendererVelaBase::update(float dt) {
     // Without a size there is nothing to lay out (the layout divides by both).
     if (width <= 0 || height <= 0) return;
 
-    // v[i][j] = twoAspect * (f + f) with f = waveOscillators[i].value(j * 0.0625):
-    // Oscillator::argument and valueOfSine four points at a time, lane by
-    // lane, around the 128 sin calls, which run back to back.
-    Float4 x[4];
-    for (int q = 0; q < 4; ++q) {
-        for (int lane = 0; lane < 4; ++lane) x[q][lane] = static_cast<float>(4 * q + lane) * 0.0625f;
-    }
-    double sines[8][16];
-    for (int i = 0; i < 8; ++i) {
-        const Oscillator& wave = waveOscillators[i];
-#pragma GCC unroll 4
-        for (int q = 0; q < 4; ++q) {
-            const Float4 argument = wave.phase - wave.wavenumber * x[q];
-            store2(&sines[i][4 * q], lowToDouble(argument));
-            store2(&sines[i][4 * q + 2], highToDouble(argument));
-        }
-    }
-    for (int i = 0; i < 8; ++i) {
-        for (int j = 0; j < 16; ++j) sines[i][j] = std::sin(sines[i][j]);
-    }
     float v[8][16];
     const float twoAspect = aspect + aspect;
-    for (int i = 0; i < 8; ++i) {
-        const double base = waveOscillators[i].base;
-        const double amplitude = waveOscillators[i].amplitude;
-#pragma GCC unroll 4
-        for (int q = 0; q < 4; ++q) {
-            const Float4 f =
-                toFloat4(base + amplitude * load2(&sines[i][4 * q]), base + amplitude * load2(&sines[i][4 * q + 2]));
-            store4(&v[i][4 * q], twoAspect * (f + f));
-        }
-    }
+    if (!waveValuesFourDoublesWide(waveOscillators, twoAspect, v)) waveValues(waveOscillators, twoAspect, v);
 
     // Control heights summed over the eleven angles and scaled by 1/16, which
     // comes to about -4.008 + 0.4662 * v; the control points lie width / 16
