@@ -103,13 +103,17 @@ public:
     double time(const std::string& name) const { return find(name).real; }
     double cpuTime(const std::string& name) const { return find(name).cpu; }
     double bands(const std::string& name) const { return find(name).bands; }
-    // The median of the runs' ratios (the upper one of an even count).
-    double medianRatio(const std::string& name) const {
+    // The runs' ratio at `fraction` of the way from the lowest to the highest:
+    // the one with fraction * count runs below it (0.5: the median, the
+    // upper one of an even count).
+    double ratioAt(const std::string& name, double fraction) const {
         std::vector<double> ratios = find(name).ratios;
         if (ratios.empty()) return -1.0;
-        const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
-        std::nth_element(ratios.begin(), middle, ratios.end());
-        return *middle;
+        const auto below =
+            std::min(ratios.size() - 1, static_cast<size_t>(fraction * static_cast<double>(ratios.size())));
+        const auto at = ratios.begin() + static_cast<std::ptrdiff_t>(below);
+        std::nth_element(ratios.begin(), at, ratios.end());
+        return *at;
     }
 
 private:
@@ -200,9 +204,14 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
         printFigure("sin_calls_per_update." + name, sinCalls[k], 0, "calls");
         if (updateNs > 0.0) printFigure("update_ns." + name, updateNs, 0, "ns");
         if (sinesNs > 0.0) printFigure("sin_baseline_ns." + name, sinesNs, 0, "ns");
-        const double pairedRatio = reporter.medianRatio("paired/" + name);
+        const double pairedRatio = reporter.ratioAt("paired/" + name, 0.5);
         complete = complete && pairedRatio > 0.0;
-        if (pairedRatio > 0.0) printFigure("update_sin_ratio." + name, pairedRatio, 2, "x");
+        if (pairedRatio > 0.0) {
+            printFigure("update_sin_ratio." + name, pairedRatio, 2, "x");
+            // The spread: the host's state moves the ratio more than most changes to update().
+            printFigure("update_sin_ratio_lower_quartile." + name, reporter.ratioAt("paired/" + name, 0.25), 2, "x");
+            printFigure("update_sin_ratio_upper_quartile." + name, reporter.ratioAt("paired/" + name, 0.75), 2, "x");
+        }
         if (updateNs > 0.0 && sinesNs > 0.0) {
             printFigure("update_sin_ratio_fastest_runs." + name, updateNs / sinesNs, 2, "x");
         }
