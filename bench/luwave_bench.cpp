@@ -8,8 +8,8 @@
 //      from a run of it), and beside
 //      the earlier synthetic arguments (each the fastest of 15 runs,
 //      interleaved at random with the other benchmarks); and the ratio of
-//      update() to that baseline timed back to back in pairs, the median of
-//      15 such runs;
+//      update() to that baseline timed back to back in pairs, the median and
+//      quartiles of 45 such runs;
 //   2. allocations inside update, renderBackground, renderOverlay and render;
 //   3. update + render + glFinish at 1080x1920 on a single-sample pbuffer,
 //      beside a texture-copy frame, in wall and process CPU time;
