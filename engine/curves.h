@@ -243,36 +243,27 @@ template <typename Write>
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The same for Lines lines (eight unless told) in a function built for AVX2:
-// all of them in one vector, one line per lane, two segments per step, and
-// each step's samples handed on as write(first, lanes, n, samples) for lines
-// 0-3 and, with more than four, 4-7, samples[k] holding samples n..n+7 of
-// line first + k in the pairs order {0, 1, 4, 5 | 2, 3, 6, 7} of
-// vertex_writer.h (spare lanes as in sampleCurvesFourWide). The same
-// arithmetic and the same bounds, in the same order. With four lines or
-// fewer the upper half of each vector repeats the lower and is never handed
-// on.
+// The same for eight lines in a function built for AVX2: all of them in one
+// vector, one line per lane, two segments per step, and each step's samples
+// handed on as write(first, 4, n, samples) for lines 0-3 (first = 0) and 4-7
+// (first = 4), samples[k] holding samples n..n+7 of line first + k in the
+// pairs order {0, 1, 4, 5 | 2, 3, 6, 7} of vertex_writer.h. The same
+// arithmetic and the same bounds, in the same order.
 //
 // Lines 4-7 of a step are written after the next step is sampled, so that
 // the stores of the two writes, which drain one per cycle, have the
 // arithmetic of the sampling between them rather than all in one run.
-template <int Lines = 8, typename Write>
+template <typename Write>
 [[gnu::target("avx2"), gnu::always_inline]] inline void sampleCurvesEightWide(const float heights[][16],
                                                                               const CurveColumns& columns,
-                                                                              WaveLine lines[], Write write) {
+                                                                              WaveLine lines[8], Write write) {
     using namespace curve_sampling;
-    static_assert(Lines >= 1 && Lines <= 8, "one line per lane");
-    constexpr int lowLanes = Lines < 4 ? Lines : 4;
     const SampleWeights<Float8> weights;
     Float8 c[16];
     {
         Float4 low[16], high[16];
-        loadControls(heights, 0, lowLanes, low);
-        if constexpr (Lines > 4) {
-            loadControls(heights, 4, Lines - 4, high);
-        } else {
-            for (int j = 0; j < 16; ++j) high[j] = low[j];
-        }
+        loadControls(heights, 0, 4, low);
+        loadControls(heights, 4, 4, high);
         for (int j = 0; j < 16; ++j) c[j] = join(low[j], high[j]);
     }
     Bounds<Float8> bounds;
@@ -286,9 +277,7 @@ template <int Lines = 8, typename Write>
         sampleSegment(start, c[s], middle, weights, bounds, a);
         sampleSegment(middle, c[s + 1], end, weights, bounds, b);
         start = end;
-        if constexpr (Lines > 4) {
-            if (s > 1) write(4, Lines - 4, 4 * (s - 3), static_cast<const Float8*>(pending));
-        }
+        if (s > 1) write(4, 4, 4 * (s - 3), static_cast<const Float8*>(pending));
         // Lane k of both halves of each vector is line k (k < 4) or 4 + k;
         // the transpose within halves gives each line's eight samples in
         // pairs order.
@@ -300,10 +289,10 @@ template <int Lines = 8, typename Write>
         pending[3] = highHalves(b[1], b[3]);
         transposeHalves(samples[0], samples[1], samples[2], samples[3]);
         transposeHalves(pending[0], pending[1], pending[2], pending[3]);
-        write(0, lowLanes, 4 * (s - 1), static_cast<const Float8*>(samples));
+        write(0, 4, 4 * (s - 1), static_cast<const Float8*>(samples));
     }
-    if constexpr (Lines > 4) write(4, Lines - 4, kCurvePoints - 8, static_cast<const Float8*>(pending));
-    finishLines(bounds, columns, lines, 0, Lines);
+    write(4, 4, kCurvePoints - 8, static_cast<const Float8*>(pending));
+    finishLines(bounds, columns, lines, 0, 8);
 }
 
 // The same for two lines, with the lanes shared by both lines and four
