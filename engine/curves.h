@@ -211,6 +211,26 @@ inline void joinStretch(float& min, float& max, float first, float stretchMin, f
     if (stretchMin < min) min = stretchMin;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Two segments' samples a[k], b[k] (sample k of every lane) regrouped by
+// lane: low[k] holds the eight samples of lane k of the lower halves, high[k]
+// those of lane k of the upper halves, each in the pairs order
+// {0, 1, 4, 5 | 2, 3, 6, 7} of vertex_writer.h (a transpose within halves).
+[[gnu::target("avx2"), gnu::always_inline]] inline void samplesByLane(const Float8 a[4], const Float8 b[4],
+                                                                      Float8 low[4], Float8 high[4]) {
+    low[0] = lowHalves(a[0], a[2]);
+    low[1] = lowHalves(a[1], a[3]);
+    low[2] = lowHalves(b[0], b[2]);
+    low[3] = lowHalves(b[1], b[3]);
+    high[0] = highHalves(a[0], a[2]);
+    high[1] = highHalves(a[1], a[3]);
+    high[2] = highHalves(b[0], b[2]);
+    high[3] = highHalves(b[1], b[3]);
+    transposeHalves(low[0], low[1], low[2], low[3]);
+    transposeHalves(high[0], high[1], high[2], high[3]);
+}
+#endif
+
 }  // namespace curve_sampling
 
 // sampleCurves with each segment's samples handed to
@@ -278,17 +298,9 @@ template <typename Write>
         sampleSegment(middle, c[s + 1], end, weights, bounds, b);
         start = end;
         if (s > 1) write(4, 4, 4 * (s - 3), static_cast<const Float8*>(pending));
-        // Lane k of both halves of each vector is line k (k < 4) or 4 + k;
-        // the transpose within halves gives each line's eight samples in
-        // pairs order.
-        Float8 samples[4] = {lowHalves(a[0], a[2]), lowHalves(a[1], a[3]), lowHalves(b[0], b[2]),
-                             lowHalves(b[1], b[3])};
-        pending[0] = highHalves(a[0], a[2]);
-        pending[1] = highHalves(a[1], a[3]);
-        pending[2] = highHalves(b[0], b[2]);
-        pending[3] = highHalves(b[1], b[3]);
-        transposeHalves(samples[0], samples[1], samples[2], samples[3]);
-        transposeHalves(pending[0], pending[1], pending[2], pending[3]);
+        // Lane k of the lower halves is line k, of the upper ones line 4 + k.
+        Float8 samples[4];
+        samplesByLane(a, b, samples, pending);
         write(0, 4, 4 * (s - 1), static_cast<const Float8*>(samples));
     }
     write(4, 4, kCurvePoints - 8, static_cast<const Float8*>(pending));
@@ -345,13 +357,10 @@ template <typename Write>
             realBounds = bounds;
             realFirst = first;
         }
-        // As in sampleCurvesEightWide: line 0 in the lower halves, line 1 in
-        // the upper, each stretch's eight samples in pairs order.
-        Float8 line0[4] = {lowHalves(a[0], a[2]), lowHalves(a[1], a[3]), lowHalves(b[0], b[2]), lowHalves(b[1], b[3])};
-        Float8 line1[4] = {highHalves(a[0], a[2]), highHalves(a[1], a[3]), highHalves(b[0], b[2]),
-                           highHalves(b[1], b[3])};
-        transposeHalves(line0[0], line0[1], line0[2], line0[3]);
-        transposeHalves(line1[0], line1[1], line1[2], line1[3]);
+        // Line 0 in the lower halves, line 1 in the upper: each stretch's
+        // eight samples.
+        Float8 line0[4], line1[4];
+        samplesByLane(a, b, line0, line1);
         for (int q = 0; q < (step == 0 ? 4 : 3); ++q) {
             const Float8 y[2] = {line0[q], line1[q]};
             write(0, 2, 16 * q + 8 * step, y);

@@ -87,17 +87,16 @@ constexpr Float4 u1[4] = {u[0] + 0.05f, u[1] + 0.05f, u[2] + 0.05f, u[3] + 0.05f
 #endif
 
 // displace with four doubles per instruction where the machine has them (x86
-// with AVX2); false, leaving displacement alone, elsewhere.
-bool displaceFourDoublesWide([[maybe_unused]] const Oscillator* const oscillators[kSines],
-                             [[maybe_unused]] float twoAspect, [[maybe_unused]] float breath,
-                             [[maybe_unused]] float displacement[2][16]) {
+// with AVX2).
+void displacements(const Oscillator* const oscillators[kSines], float twoAspect, float breath,
+                   float displacement[2][16]) {
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2()) {
         displaceAvx2(oscillators, twoAspect, breath, displacement);
-        return true;
+        return;
     }
 #endif
-    return false;
+    displace(oscillators, twoAspect, breath, displacement);
 }
 
 }  // namespace
@@ -135,9 +134,7 @@ void WaveRendererOriginal::update(float dt) {
                                                    &waveOscillators[0], &lineOscillators[0], &lineOscillators[1],
                                                    &commonOscillator};
     float displacement[2][16];
-    if (!displaceFourDoublesWide(oscillators, twoAspect, breath, displacement)) {
-        displace(oscillators, twoAspect, breath, displacement);
-    }
+    displacements(oscillators, twoAspect, breath, displacement);
 
     // Like the other renderers' control heights, but each angle's term is
     // weighted by k = (j * 0.5) * c.

@@ -42,7 +42,7 @@ private:
 // v[i][j] = twoAspect * (f + f) with f = waves[i].value(j * 0.0625):
 // storeArguments and valuesOfSines four points at a time around the 128 sin
 // calls, which run back to back.
-[[gnu::always_inline]] inline void waveValues(const Oscillator waves[8], float twoAspect, float v[8][16]) {
+[[gnu::always_inline]] inline void fillWaveValues(const Oscillator waves[8], float twoAspect, float v[8][16]) {
     static constexpr Float4 x[4] = {{0.0f, 0.0625f, 0.125f, 0.1875f},
                                     {0.25f, 0.3125f, 0.375f, 0.4375f},
                                     {0.5f, 0.5625f, 0.625f, 0.6875f},
@@ -66,21 +66,20 @@ private:
 
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] void waveValuesAvx2(const Oscillator waves[8], float twoAspect, float v[8][16]) {
-    waveValues(waves, twoAspect, v);
+    fillWaveValues(waves, twoAspect, v);
 }
 #endif
 
-// waveValues with four doubles per instruction where the machine has them
-// (x86 with AVX2); false, leaving v alone, elsewhere.
-bool waveValuesFourDoublesWide([[maybe_unused]] const Oscillator waves[8], [[maybe_unused]] float twoAspect,
-                               [[maybe_unused]] float v[8][16]) {
+// fillWaveValues with four doubles per instruction where the machine has them
+// (x86 with AVX2).
+void waveValues(const Oscillator waves[8], float twoAspect, float v[8][16]) {
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2()) {
         waveValuesAvx2(waves, twoAspect, v);
-        return true;
+        return;
     }
 #endif
-    return false;
+    fillWaveValues(waves, twoAspect, v);
 }
 
 }  // namespace
@@ -161,7 +160,7 @@ void WaveRendererVelaBase::update(float dt) {
 
     float v[8][16];
     const float twoAspect = aspect + aspect;
-    if (!waveValuesFourDoublesWide(waveOscillators, twoAspect, v)) waveValues(waveOscillators, twoAspect, v);
+    waveValues(waveOscillators, twoAspect, v);
 
     // Control heights summed over the eleven angles and scaled by 1/16, which
     // comes to about -4.008 + 0.4662 * v; the control points lie width / 16
