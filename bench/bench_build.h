@@ -50,8 +50,9 @@ struct BuildRunner {
     // update() and its baseline, `count` sines an update on `arguments`, timed
     // back to back in pairs (bench::timeUpdateAgainstSines).
     void (*timeUpdateInPairs)(benchmark::State& state, int waveType, const std::vector<double>& arguments, int count);
-    // The sin arguments of `frames` updates of the same simulation, in call order.
-    std::vector<double> (*captureUpdateSines)(int waveType, int frames);
+    // The sin arguments of `frames` updates of the same simulation, one in
+    // every `stride` from the first, in call order.
+    std::vector<double> (*captureUpdateSines)(int waveType, int frames, int stride);
     void (*timeFrame)(benchmark::State& state, int waveType, int width, int height);
     // The same on a window surface with the library's chosen configuration,
     // swapped; the texture-copy frames there, for the floor (frame_floor.h).

@@ -1,6 +1,6 @@
 // The pieces of luwave-bench whose mistakes would pass unnoticed: wrong period
-// statistics, a sine baseline on the wrong arguments, a wrong frame floor or
-// lenient options report figures nobody asked for. (The allocation
+// statistics, a sine baseline on the wrong arguments, a ratio from the wrong
+// run, a wrong frame floor or lenient options report figures nobody asked for. (The allocation
 // counter has its own tests, allocation_counter_tests.cpp.)
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "bench/bench_options.h"
 #include "bench/frame_floor.h"
 #include "bench/pacing_stats.h"
+#include "bench/paired_runs.h"
 #include "bench/sine_capture.h"
 
 namespace luwave::bench {
@@ -60,6 +61,18 @@ TEST(SummarizeSwaps, FewerThanTwoSwapsHaveNoPeriods) {
     EXPECT_DOUBLE_EQ(one.meanSwapMs, 7.0);
     EXPECT_EQ(one.meanPeriodMs, 0.0);
     EXPECT_EQ(one.p99PeriodMs, 0.0);
+}
+
+TEST(PairedRuns, TheQuietestRunIsTheLeastTimeInAllNotTheLowestRatio) {
+    // Ratios 1.1, 0.6 (a slow spell that hit the baseline hardest), 1.25, 1.0.
+    const std::vector<PairedRun> runs = {{1650, 1500}, {2400, 4000}, {2500, 2000}, {1700, 1700}};
+    EXPECT_DOUBLE_EQ(quietestRatio(runs), 1.1);  // 3150 ns in all, against 3400
+    EXPECT_DOUBLE_EQ(ratioAt(runs, 0.0), 0.6);
+    EXPECT_DOUBLE_EQ(ratioAt(runs, 0.5), 1.1);  // the upper middle one
+    EXPECT_DOUBLE_EQ(ratioAt(runs, 0.75), 1.25);
+    EXPECT_DOUBLE_EQ(ratioAt(runs, 1.0), 1.25);
+    EXPECT_EQ(quietestRatio({}), -1.0);
+    EXPECT_EQ(ratioAt({}, 0.5), -1.0);
 }
 
 TEST(FrameFloor, BandsCountTheirAreaOnScreenInScreens) {

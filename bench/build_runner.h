@@ -59,14 +59,17 @@ inline void timeUpdateInPairs(benchmark::State& state, int waveType, const std::
 }
 
 // The argument of every sin call in `frames` updates of that simulation, in
-// call order.
-inline std::vector<double> captureUpdateSines(int waveType, int frames) {
+// call order: the first update and then one in every `stride`.
+inline std::vector<double> captureUpdateSines(int waveType, int frames, int stride) {
     const std::unique_ptr<WaveRenderer> renderer = simulatedRenderer(waveType);
     std::vector<double> arguments;
     arguments.reserve(static_cast<size_t>(frames) * 256);
-    bench::startCapturingSines(arguments);
-    for (int f = 0; f < frames; ++f) renderer->update(kFrameTimeStep);
-    bench::stopCapturingSines();
+    for (int f = 0; f < frames; ++f) {
+        bench::startCapturingSines(arguments);
+        renderer->update(kFrameTimeStep);
+        bench::stopCapturingSines();
+        for (int skipped = 1; skipped < stride; ++skipped) renderer->update(kFrameTimeStep);
+    }
     return arguments;
 }
 

@@ -5,11 +5,11 @@
 //
 //   1. update() in ns beside the double sin calls its arithmetic needs with a
 //      call for every sine value, on the arguments it really passes (captured
-//      from a run of it), and beside
-//      the earlier synthetic arguments (each the fastest of 15 runs,
-//      interleaved at random with the other benchmarks); and the ratio of
-//      update() to that baseline timed back to back in pairs, the median and
-//      quartiles of 45 such runs;
+//      from a run of it), and beside the earlier synthetic arguments (each
+//      the fastest of 15 runs, interleaved at random with the other
+//      benchmarks); and the ratio of update() to that baseline timed back to
+//      back in pairs: that of the quietest of 45 such runs, and their median
+//      and quartiles;
 //   2. allocations inside update, renderBackground, renderOverlay and render;
 //   3. update + render + glFinish at 1080x1920 on a single-sample pbuffer,
 //      beside a texture-copy frame, in wall and process CPU time;
@@ -36,6 +36,7 @@
 #include "bench/bench_options.h"
 #include "bench/frame_floor.h"
 #include "bench/pacing_stats.h"
+#include "bench/paired_runs.h"
 #include "host/support/gl_context.h"
 
 namespace luwave::bench {
@@ -64,19 +65,23 @@ void printFigure(const std::string& name, double value, int decimals, const char
 // run: the cost of the work itself.
 constexpr int kSimulationRepetitions = 15;
 constexpr double kSimulationMinSeconds = 0.1;
-// The paired ratio is a median, of more and shorter runs: the host's slow
-// and fast spells move the two halves of a pair differently (the same
-// update() read 1.06 and 1.24 in one run of 15), and more runs sample more
-// of them.
+// The paired ratio is that of the quietest of more and shorter runs
+// (paired_runs.h): the host's slow and fast spells move the two halves of a
+// pair differently, and more runs make a quiet one likelier.
 constexpr int kPairedRepetitions = 45;
 constexpr double kPairedMinSeconds = 0.05;
-// The sine baseline's arguments come from this many updates (10 s of frames).
+// The sine baseline's arguments come from this many updates, one in every
+// kCaptureStride: spread over the first 15360 frames (about 11 minutes), as
+// many as one paired run computes. The first frames alone pass a different
+// mix of arguments: of Original's in the first 1000 frames 36% need the slow
+// range reduction (|x| >= 2.43), against 41-58% in each later 1000.
 constexpr int kCaptureFrames = 240;
+constexpr int kCaptureStride = 64;
 
 // Google Benchmark's console table on stderr, and for each benchmark its
 // fastest real time and fastest CPU time per iteration (in the benchmark's
-// unit), its last "bands" counter and every run's "ratio" counter, kept by
-// name for the figures.
+// unit), its last "bands" counter and every run's "update_ns" and "sines_ns"
+// counters, kept by name for the figures.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     FigureReporter() : ConsoleReporter(OO_Tabular) {
@@ -94,8 +99,11 @@ public:
             keepFaster(figures.cpu, run.GetAdjustedCPUTime());
             const auto bands = run.counters.find("bands");
             if (bands != run.counters.end()) figures.bands = bands->second.value;
-            const auto ratio = run.counters.find("ratio");
-            if (ratio != run.counters.end()) figures.ratios.push_back(ratio->second.value);
+            const auto updateNs = run.counters.find("update_ns");
+            const auto sinesNs = run.counters.find("sines_ns");
+            if (updateNs != run.counters.end() && sinesNs != run.counters.end() && sinesNs->second.value > 0.0) {
+                figures.pairs.push_back({updateNs->second.value, sinesNs->second.value});
+            }
         }
     }
 
@@ -103,25 +111,14 @@ public:
     double time(const std::string& name) const { return find(name).real; }
     double cpuTime(const std::string& name) const { return find(name).cpu; }
     double bands(const std::string& name) const { return find(name).bands; }
-    // The runs' ratio at `fraction` of the way from the lowest to the highest:
-    // the one with fraction * count runs below it (0.5: the median, the
-    // upper one of an even count).
-    double ratioAt(const std::string& name, double fraction) const {
-        std::vector<double> ratios = find(name).ratios;
-        if (ratios.empty()) return -1.0;
-        const auto below =
-            std::min(ratios.size() - 1, static_cast<size_t>(fraction * static_cast<double>(ratios.size())));
-        const auto at = ratios.begin() + static_cast<std::ptrdiff_t>(below);
-        std::nth_element(ratios.begin(), at, ratios.end());
-        return *at;
-    }
+    std::vector<PairedRun> pairs(const std::string& name) const { return find(name).pairs; }
 
 private:
     struct Figures {
         double real = -1.0;
         double cpu = -1.0;
         double bands = -1.0;
-        std::vector<double> ratios;
+        std::vector<PairedRun> pairs;
     };
     Figures find(const std::string& name) const {
         const auto found = figures_.find(name);
@@ -144,7 +141,7 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
         // needs with a call for every sine value, on the arguments update()
         // passes; where update() needs fewer calls (values shared or known),
         // that is its gain.
-        const std::vector<double> arguments = build.captureUpdateSines(r.waveType, kCaptureFrames);
+        const std::vector<double> arguments = build.captureUpdateSines(r.waveType, kCaptureFrames, kCaptureStride);
         sinCalls[k] = static_cast<int>(arguments.size() / kCaptureFrames);
         benchmark::RegisterBenchmark(("update/" + name).c_str(), build.timeUpdate, r.waveType)
             ->Unit(benchmark::kNanosecond)
@@ -204,13 +201,14 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
         printFigure("sin_calls_per_update." + name, sinCalls[k], 0, "calls");
         if (updateNs > 0.0) printFigure("update_ns." + name, updateNs, 0, "ns");
         if (sinesNs > 0.0) printFigure("sin_baseline_ns." + name, sinesNs, 0, "ns");
-        const double pairedRatio = reporter.ratioAt("paired/" + name, 0.5);
-        complete = complete && pairedRatio > 0.0;
-        if (pairedRatio > 0.0) {
-            printFigure("update_sin_ratio." + name, pairedRatio, 2, "x");
+        const std::vector<PairedRun> pairs = reporter.pairs("paired/" + name);
+        complete = complete && !pairs.empty();
+        if (!pairs.empty()) {
+            printFigure("update_sin_ratio." + name, quietestRatio(pairs), 2, "x");
             // The spread: the host's state moves the ratio more than most changes to update().
-            printFigure("update_sin_ratio_lower_quartile." + name, reporter.ratioAt("paired/" + name, 0.25), 2, "x");
-            printFigure("update_sin_ratio_upper_quartile." + name, reporter.ratioAt("paired/" + name, 0.75), 2, "x");
+            printFigure("update_sin_ratio_median." + name, ratioAt(pairs, 0.5), 2, "x");
+            printFigure("update_sin_ratio_lower_quartile." + name, ratioAt(pairs, 0.25), 2, "x");
+            printFigure("update_sin_ratio_upper_quartile." + name, ratioAt(pairs, 0.75), 2, "x");
         }
         if (updateNs > 0.0 && sinesNs > 0.0) {
             printFigure("update_sin_ratio_fastest_runs." + name, updateNs / sinesNs, 2, "x");
