@@ -61,8 +61,9 @@ struct BuildRunner {
     // update, renderBackground, renderOverlay and render for `frames` frames in
     // the current context, counting the allocations inside them.
     FrameAllocations (*countFrameAllocations)(int waveType, int width, int height, int frames);
-    // Real controller, X11 window, EGL surface and animation thread.
-    PacingRun (*runAnimation)(int waveType, int width, int height, double seconds);
+    // Real controller, X11 window, EGL surface and animation thread; with
+    // undoTimerSlack, sleeping as if it had not asked for a fine timer slack.
+    PacingRun (*runAnimation)(int waveType, int width, int height, double seconds, bool undoTimerSlack);
 };
 
 // Defined once per executable, by bench_lu.cpp or bench_vela.cpp.

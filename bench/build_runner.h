@@ -202,12 +202,14 @@ inline double processCpuSeconds() {
 
 // The production path: controller, window surface from surfaceChanged (window
 // format 1, RGBA_8888), the animation thread for `seconds`, then stop and
-// surfaceDestroyed. Frames are timed by the eglSwapBuffers shim.
+// surfaceDestroyed. Frames are timed by the eglSwapBuffers shim; with
+// `undoTimerSlack` the thread sleeps with the timer slack it had before
+// asking for a finer one (swap_clock.h).
 //
 // The EGL display stays initialised afterwards, as in an app that loaded the
 // library: terminating it would close EGL's X connection, and an Xvfb whose
 // last client leaves resets and refuses the next run's window for a moment.
-inline bench::PacingRun runAnimation(int waveType, int width, int height, double seconds) {
+inline bench::PacingRun runAnimation(int waveType, int width, int height, double seconds, bool undoTimerSlack) {
     initializeEgl();  // a no-op once the display is up
     host::EglWindow window(width, height);
     if (!window.ok()) throw std::runtime_error("no X display for the animation window");
@@ -220,7 +222,7 @@ inline bench::PacingRun runAnimation(int waveType, int width, int height, double
     }
 
     bench::PacingRun run;
-    bench::startRecordingSwaps();
+    bench::startRecordingSwaps(undoTimerSlack);
     const uint64_t wallStart = monotonicNanos();
     const double cpuStart = processCpuSeconds();
     startAnimation(wave);

@@ -16,7 +16,8 @@
 //   4. the animation thread's frame (update, render, swap) at 1080x1920 on a
 //      window surface with the library's chosen configuration, beside the
 //      floor of its passes (frame_floor.h);
-//   5. the real animation thread: frame periods and CPU time.
+//   5. the real animation thread: frame periods and CPU time, and the mean
+//      period's error also as if it had not asked for a fine timer slack.
 //
 // usage: luwave-bench-{lu,vela} [--pacing-seconds S] [--pacing-size WxH] [--benchmark_... flags]
 #include <GLES2/gl2.h>
@@ -317,8 +318,13 @@ bool measurePacing(const BuildRunner& build, const Options& options) {
     bool complete = true;
     for (const RendererBench& r : build.renderers) {
         const std::string name = r.name;
+        // First as if the thread had not asked for a fine timer slack, for
+        // the figure it changes; then as it runs.
+        const PacingStats before = summarizeSwaps(
+            build.runAnimation(r.waveType, options.pacingWidth, options.pacingHeight, options.pacingSeconds, true)
+                .swaps);
         const PacingRun run =
-            build.runAnimation(r.waveType, options.pacingWidth, options.pacingHeight, options.pacingSeconds);
+            build.runAnimation(r.waveType, options.pacingWidth, options.pacingHeight, options.pacingSeconds, false);
         const PacingStats stats = summarizeSwaps(run.swaps);
         std::printf("bench pacing_size.%s %dx%d px\n", r.name, options.pacingWidth, options.pacingHeight);
         printFigure("frames_drawn." + name, stats.frames, 0, "frames");
@@ -334,6 +340,10 @@ bool measurePacing(const BuildRunner& build, const Options& options) {
         printFigure("frame_period_p99_ms." + name, stats.p99PeriodMs, 3, "ms");
         printFigure("frame_period_max_ms." + name, stats.maxPeriodMs, 3, "ms");
         printFigure("frame_period_mean_error." + name, (stats.meanPeriodMs / kFramePeriodMs - 1.0) * 100.0, 2, "%");
+        if (before.frames >= 2) {
+            printFigure("frame_period_mean_error_default_slack." + name,
+                        (before.meanPeriodMs / kFramePeriodMs - 1.0) * 100.0, 2, "%");
+        }
     }
     return complete;
 }

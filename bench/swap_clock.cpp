@@ -5,6 +5,7 @@
 
 #include <EGL/egl.h>
 #include <dlfcn.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,14 +24,17 @@ constexpr int kCapacity = 16384;
 struct SwapRecord {
     std::atomic<bool> recording{false};
     std::atomic<int> count{0};
+    std::atomic<unsigned long> timerSlackNs{0};  // 0: leave the swapping thread's as it is
     SwapTimes times[kCapacity];
 };
 SwapRecord swaps;
 
 }  // namespace
 
-void startRecordingSwaps() {
+void startRecordingSwaps(bool undoTimerSlack) {
     swaps.count.store(0);
+    const int inherited = prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
+    swaps.timerSlackNs.store(undoTimerSlack && inherited > 0 ? static_cast<unsigned long>(inherited) : 0UL);
     swaps.recording.store(true);
 }
 
@@ -53,6 +57,8 @@ extern "C" EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
     if (record.recording.load()) {
         const int index = record.count.fetch_add(1);
         if (index < luwave::bench::kCapacity) record.times[index] = {called, returned};
+        const unsigned long slack = record.timerSlackNs.load();
+        if (slack != 0) prctl(PR_SET_TIMERSLACK, slack, 0UL, 0UL, 0UL);
     }
     return result;
 }

@@ -8,8 +8,11 @@
 
 namespace luwave::bench {
 
-// Starts a fresh record of swaps (from any thread).
-void startRecordingSwaps();
+// Starts a fresh record of swaps (from any thread). With `undoTimerSlack`,
+// every swap also sets the swapping thread's timer slack back to the
+// caller's, which a new thread inherits: the animation thread asks for a
+// finer one when it starts, and its sleeps then run as if it had not.
+void startRecordingSwaps(bool undoTimerSlack);
 
 // CLOCK_MONOTONIC nanoseconds around one eglSwapBuffers call.
 struct SwapTimes {
