@@ -73,9 +73,10 @@ constexpr int kPairedRepetitions = 45;
 constexpr double kPairedMinSeconds = 0.05;
 // The sine baseline's arguments come from this many updates, one in every
 // kCaptureStride: spread over the first 15360 frames (about 11 minutes), as
-// many as one paired run computes. The first frames alone pass a different
-// mix of arguments: of Original's in the first 1000 frames 36% need the slow
-// range reduction (|x| >= 2.43), against 41-58% in each later 1000.
+// many as one paired run computes. The first 240 frames alone pass another
+// mix: the share of arguments that need the slow range reduction
+// (|x| >= 2.43) is there 38% for Original, 22% for Classic and 54% for
+// Vela, against 47%, 45% and 43% over the span.
 constexpr int kCaptureFrames = 240;
 constexpr int kCaptureStride = 64;
 
