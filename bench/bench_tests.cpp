@@ -63,15 +63,19 @@ TEST(SummarizeSwaps, FewerThanTwoSwapsHaveNoPeriods) {
     EXPECT_EQ(one.p99PeriodMs, 0.0);
 }
 
-TEST(PairedRuns, TheQuietestRunIsTheLeastTimeInAllNotTheLowestRatio) {
+TEST(PairedRuns, TheQuietRunsAreTheLeastTimeInAllNotTheLowestRatios) {
     // Ratios 1.1, 0.6 (a slow spell that hit the baseline hardest), 1.25, 1.0.
     const std::vector<PairedRun> runs = {{1650, 1500}, {2400, 4000}, {2500, 2000}, {1700, 1700}};
-    EXPECT_DOUBLE_EQ(quietestRatio(runs), 1.1);  // 3150 ns in all, against 3400
+    EXPECT_DOUBLE_EQ(quietestRatio(runs, 1), 1.1);              // 3150 ns in all
+    EXPECT_DOUBLE_EQ(quietestRatio(runs, 2), 3350.0 / 3200.0);  // and 3400: pooled, not averaged
+    EXPECT_DOUBLE_EQ(quietestRatio(runs, 3), 5850.0 / 5200.0);  // and 4500; the 6400 one last
+    EXPECT_DOUBLE_EQ(quietestRatio(runs, 9), 8250.0 / 9200.0);  // all four
+    EXPECT_EQ(quietestRatio(runs, 0), -1.0);
     EXPECT_DOUBLE_EQ(ratioAt(runs, 0.0), 0.6);
     EXPECT_DOUBLE_EQ(ratioAt(runs, 0.5), 1.1);  // the upper middle one
     EXPECT_DOUBLE_EQ(ratioAt(runs, 0.75), 1.25);
     EXPECT_DOUBLE_EQ(ratioAt(runs, 1.0), 1.25);
-    EXPECT_EQ(quietestRatio({}), -1.0);
+    EXPECT_EQ(quietestRatio({}, 5), -1.0);
     EXPECT_EQ(ratioAt({}, 0.5), -1.0);
 }
 

@@ -8,8 +8,8 @@
 //      from a run of it), and beside the earlier synthetic arguments (each
 //      the fastest of 15 runs, interleaved at random with the other
 //      benchmarks); and the ratio of update() to that baseline timed back to
-//      back in pairs: that of the quietest of 45 such runs, and their median
-//      and quartiles;
+//      back in pairs: that of the quietest 10 of 90 such runs together, and
+//      their median and quartiles;
 //   2. allocations inside update, renderBackground, renderOverlay and render;
 //   3. update + render + glFinish at 1080x1920 on a single-sample pbuffer,
 //      beside a texture-copy frame, in wall and process CPU time;
@@ -66,10 +66,11 @@ void printFigure(const std::string& name, double value, int decimals, const char
 // run: the cost of the work itself.
 constexpr int kSimulationRepetitions = 15;
 constexpr double kSimulationMinSeconds = 0.1;
-// The paired ratio is that of the quietest of more and shorter runs
+// The paired ratio is that of the quietest ninth of more and shorter runs
 // (paired_runs.h): the host's slow and fast spells move the two halves of a
-// pair differently, and more runs make a quiet one likelier.
-constexpr int kPairedRepetitions = 45;
+// pair differently, and more runs make quiet ones likelier.
+constexpr int kPairedRepetitions = 90;
+constexpr int kQuietPairedRuns = 10;
 constexpr double kPairedMinSeconds = 0.05;
 // The sine baseline's arguments come from this many updates, one in every
 // kCaptureStride: spread over the first 15360 frames (about 11 minutes), as
@@ -206,7 +207,7 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
         const std::vector<PairedRun> pairs = reporter.pairs("paired/" + name);
         complete = complete && !pairs.empty();
         if (!pairs.empty()) {
-            printFigure("update_sin_ratio." + name, quietestRatio(pairs), 2, "x");
+            printFigure("update_sin_ratio." + name, quietestRatio(pairs, kQuietPairedRuns), 2, "x");
             // The spread: the host's state moves the ratio more than most changes to update().
             printFigure("update_sin_ratio_median." + name, ratioAt(pairs, 0.5), 2, "x");
             printFigure("update_sin_ratio_lower_quartile." + name, ratioAt(pairs, 0.25), 2, "x");

@@ -4,12 +4,20 @@
 
 namespace luwave::bench {
 
-double quietestRatio(const std::vector<PairedRun>& runs) {
-    if (runs.empty()) return -1.0;
-    const auto quietest = std::min_element(runs.begin(), runs.end(), [](const PairedRun& a, const PairedRun& b) {
+double quietestRatio(const std::vector<PairedRun>& runs, int count) {
+    if (runs.empty() || count < 1) return -1.0;
+    std::vector<PairedRun> quietest = runs;
+    const auto end = quietest.begin() + std::min<std::ptrdiff_t>(count, std::ssize(quietest));
+    std::partial_sort(quietest.begin(), end, quietest.end(), [](const PairedRun& a, const PairedRun& b) {
         return a.updateNs + a.sinesNs < b.updateNs + b.sinesNs;
     });
-    return quietest->updateNs / quietest->sinesNs;
+    double updateNs = 0.0;
+    double sinesNs = 0.0;
+    for (auto run = quietest.begin(); run != end; ++run) {
+        updateNs += run->updateNs;
+        sinesNs += run->sinesNs;
+    }
+    return updateNs / sinesNs;
 }
 
 double ratioAt(const std::vector<PairedRun>& runs, double fraction) {
