@@ -315,6 +315,9 @@ bool countAllocations(const BuildRunner& build) {
     return true;
 }
 
+// How far the mean frame period lies from 1/24 s, in percent.
+double meanPeriodError(const PacingStats& stats) { return (stats.meanPeriodMs / kFramePeriodMs - 1.0) * 100.0; }
+
 // Figure 5.
 bool measurePacing(const BuildRunner& build, const Options& options) {
     bool complete = true;
@@ -341,10 +344,9 @@ bool measurePacing(const BuildRunner& build, const Options& options) {
         printFigure("frame_period_median_ms." + name, stats.medianPeriodMs, 3, "ms");
         printFigure("frame_period_p99_ms." + name, stats.p99PeriodMs, 3, "ms");
         printFigure("frame_period_max_ms." + name, stats.maxPeriodMs, 3, "ms");
-        printFigure("frame_period_mean_error." + name, (stats.meanPeriodMs / kFramePeriodMs - 1.0) * 100.0, 2, "%");
+        printFigure("frame_period_mean_error." + name, meanPeriodError(stats), 2, "%");
         if (before.frames >= 2) {
-            printFigure("frame_period_mean_error_default_slack." + name,
-                        (before.meanPeriodMs / kFramePeriodMs - 1.0) * 100.0, 2, "%");
+            printFigure("frame_period_mean_error_default_slack." + name, meanPeriodError(before), 2, "%");
         }
     }
     return complete;

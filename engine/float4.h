@@ -109,6 +109,27 @@ using UnalignedFloat8 = float __attribute__((vector_size(32), aligned(4), may_al
     v2 = __builtin_shufflevector(high01, high23, 0, 1, 8, 9, 4, 5, 12, 13);
     v3 = __builtin_shufflevector(high01, high23, 2, 3, 10, 11, 6, 7, 14, 15);
 }
+
+// Body(args...) in a function built for AVX2; Body is always inlined, so it
+// becomes AVX2 code here.
+template <auto Body, typename... Args>
+[[gnu::target("avx2")]] void callBuiltForAvx2(Args... args) {
+    Body(args...);
+}
 #endif
+
+// Body(args...), an always-inlined function of Double4 (or Float4) steps:
+// built for AVX2 and taken where the machine has it (x86), four doubles per
+// instruction; as it is elsewhere, two.
+template <auto Body, typename... Args>
+inline void callWidest(Args... args) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2()) {
+        callBuiltForAvx2<Body>(args...);
+        return;
+    }
+#endif
+    Body(args...);
+}
 
 }  // namespace luwave

@@ -79,26 +79,6 @@ constexpr Float4 u1[4] = {u[0] + 0.05f, u[1] + 0.05f, u[2] + 0.05f, u[3] + 0.05f
     }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] void displaceAvx2(const Oscillator* const oscillators[kSines], float twoAspect, float breath,
-                                          float displacement[2][16]) {
-    displace(oscillators, twoAspect, breath, displacement);
-}
-#endif
-
-// displace with four doubles per instruction where the machine has them (x86
-// with AVX2).
-void displacements(const Oscillator* const oscillators[kSines], float twoAspect, float breath,
-                   float displacement[2][16]) {
-#if defined(__x86_64__) || defined(__i386__)
-    if (hasAvx2()) {
-        displaceAvx2(oscillators, twoAspect, breath, displacement);
-        return;
-    }
-#endif
-    displace(oscillators, twoAspect, breath, displacement);
-}
-
 }  // namespace
 
 void WaveRendererOriginal::update(float dt) {
@@ -134,7 +114,7 @@ void WaveRendererOriginal::update(float dt) {
                                                    &waveOscillators[0], &lineOscillators[0], &lineOscillators[1],
                                                    &commonOscillator};
     float displacement[2][16];
-    displacements(oscillators, twoAspect, breath, displacement);
+    callWidest<displace>(oscillators, twoAspect, breath, displacement);
 
     // Like the other renderers' control heights, but each angle's term is
     // weighted by k = (j * 0.5) * c.

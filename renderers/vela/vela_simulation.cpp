@@ -64,24 +64,6 @@ private:
     }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] void waveValuesAvx2(const Oscillator waves[8], float twoAspect, float v[8][16]) {
-    fillWaveValues(waves, twoAspect, v);
-}
-#endif
-
-// fillWaveValues with four doubles per instruction where the machine has them
-// (x86 with AVX2).
-void waveValues(const Oscillator waves[8], float twoAspect, float v[8][16]) {
-#if defined(__x86_64__) || defined(__i386__)
-    if (hasAvx2()) {
-        waveValuesAvx2(waves, twoAspect, v);
-        return;
-    }
-#endif
-    fillWaveValues(waves, twoAspect, v);
-}
-
 }  // namespace
 
 WaveRendererVelaBase::WaveRendererVelaBase()
@@ -160,7 +142,7 @@ void WaveRendererVelaBase::update(float dt) {
 
     float v[8][16];
     const float twoAspect = aspect + aspect;
-    waveValues(waveOscillators, twoAspect, v);
+    callWidest<fillWaveValues>(waveOscillators, twoAspect, v);
 
     // Control heights summed over the eleven angles and scaled by 1/16, which
     // comes to about -4.008 + 0.4662 * v; the control points lie width / 16
