@@ -21,12 +21,12 @@
 #include "engine/frame_pacing.h"
 #include "engine/wave_controller.h"
 #include "host/support/egl_window.h"
-#include "jni/animation.h"
-#include "jni/egl_surface.h"
-#include "jni/wave_type.h"
+#include "jni/egl.h"
+#include "jni/render_thread.h"
 #include "renderers/renderer_factory.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 // The simulation as the update benchmark runs it: parameters loaded and sized
 // as a portrait phone screen, no GL.
@@ -95,34 +95,43 @@ inline void timeFrame(benchmark::State& state, int waveType, int width, int heig
     renderer->terminate();
 }
 
-// A window of width x height on the X display with the EGL window surface and
-// context that surfaceChanged chooses for the renderer (window format 1,
-// RGBA_8888, as runAnimation below): the configuration the library draws
-// with, multisampled where the driver grants it. Current on this thread while
-// the scene lives.
+// A window of width x height on the X display with an EGL window surface and
+// context of the configuration the library chooses for window format 1
+// (RGBA_8888), as runAnimation below: multisampled where the driver grants
+// it. Current on this thread while the scene lives, with the renderer
+// initialised and sized in it.
 class WindowScene {
 public:
     WindowScene(int waveType, int width, int height) : window_(width, height) {
         initializeEgl();  // a no-op once the display is up
         if (!window_.ok()) return;
-        installRenderer(wave_, waveType);
-        surfaceChanged(wave_, 1, window_.handle(), width, height);
-        ok_ = wave_.surface != EGL_NO_SURFACE && wave_.context != EGL_NO_CONTEXT &&
-              eglMakeCurrent(eglDisplay(), wave_.surface, wave_.surface, wave_.context);
+        EGLConfig config = nullptr;
+        EGLint count = 0;
+        if (!eglChooseConfig(eglDisplay(), configAttribsForFormat(1), &config, 1, &count) || count < 1) return;
+        context_ = createContext(config);
+        surface_ = createWindowSurface(config, window_.handle());
+        if (!context_ || !surface_ || binding_.bind(surface_, context_) != EGL_SUCCESS) return;
+        wave_.replaceRenderer(createRenderer(waveType));
+        wave_.initialize();
+        wave_.resize(width, height);
+        wave_.dirty.store(1);
+        ok_ = true;
     }
     ~WindowScene() {
-        eglMakeCurrent(eglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        surfaceDestroyed(wave_);
+        if (ok_) wave_.terminate(true);
     }
     WindowScene(const WindowScene&) = delete;
     WindowScene& operator=(const WindowScene&) = delete;
 
     bool ok() const { return ok_; }
     LuWave& wave() { return wave_; }
-    void swap() { eglSwapBuffers(eglDisplay(), wave_.surface); }
+    void swap() { eglSwapBuffers(eglDisplay(), surface_.get()); }
 
 private:
     host::EglWindow window_;  // declared first: it outlives the surface
+    EglContext context_;
+    EglSurface surface_;
+    CurrentBinding binding_;
     LuWave wave_;
     bool ok_ = false;
 };
@@ -214,25 +223,23 @@ inline bench::PacingRun runAnimation(int waveType, int width, int height, double
     host::EglWindow window(width, height);
     if (!window.ok()) throw std::runtime_error("no X display for the animation window");
     LuWave wave;
-    installRenderer(wave, waveType);
-    surfaceChanged(wave, 1, window.handle(), width, height);
-    if (wave.surface == EGL_NO_SURFACE || wave.context == EGL_NO_CONTEXT) {
-        surfaceDestroyed(wave);
-        throw std::runtime_error("no EGL window surface for the animation window");
-    }
+    wave.replaceRenderer(createRenderer(waveType));
+    RenderThread thread(wave);
+    thread.surfaceChanged({1, window.handle(), nullptr, width, height});
+    if (thread.condition() != Condition::kReady) throw std::runtime_error("no EGL window surface for the animation window");
 
     bench::PacingRun run;
     bench::startRecordingSwaps(undoTimerSlack);
     const uint64_t wallStart = monotonicNanos();
     const double cpuStart = processCpuSeconds();
-    startAnimation(wave);
+    thread.start();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    stopAnimation(wave);
+    thread.stop();
     run.cpuSeconds = processCpuSeconds() - cpuStart;
     run.wallSeconds = static_cast<double>(monotonicNanos() - wallStart) * 1e-9;
     run.swaps = bench::stopRecordingSwaps();
 
-    surfaceDestroyed(wave);
+    thread.surfaceDestroyed();
     return run;
 }
 
@@ -243,4 +250,5 @@ inline bench::BuildRunner makeBuildRunner(const char* library, bench::RendererBe
             timeFrame, timeWindowFrame, timeWindowCopyFrame, countFrameAllocations, runAnimation};
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -4,7 +4,7 @@
 #                     nativeCreate keeps an existing controller
 #
 # luwave_add_library(<name> VELA <0|1>) makes
-#   <name>_core  object library: engine, renderers, EGL and animation (tests link it)
+#   <name>_core  object library: engine, renderers, EGL and the render thread (tests link it)
 #   <name>       the shared library loaded by Java
 
 set(LUWAVE_ORIGINAL_CLASSIC_SOURCES
@@ -37,10 +37,9 @@ function(luwave_add_library name)
         engine/wave_controller.cpp
         renderers/renderer_factory.cpp
         ${renderer_sources}
-        jni/egl_surface.cpp
+        jni/egl.cpp
         jni/egl_diagnostics.cpp
-        jni/wave_type.cpp
-        jni/animation.cpp)
+        jni/render_thread.cpp)
     target_compile_definitions(${name}_core PUBLIC
         LUWAVE_BUILD=${build_tag} LUWAVE_WAVE_LINES=${wave_lines} LUWAVE_VELA=${ARG_VELA})
     target_link_libraries(${name}_core PUBLIC luwave_common)

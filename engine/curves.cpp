@@ -5,7 +5,8 @@
 #include "engine/float4.h"
 #include "engine/vertex_writer.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 namespace {
 
@@ -157,4 +158,5 @@ void sampleCurves(const float heights[][16], int count, const CurveColumns& colu
     });
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -6,7 +6,8 @@
 #include "engine/flavor.h"
 #include "engine/float4.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 struct Point {
     float x;
@@ -379,4 +380,5 @@ template <typename Write>
 }
 #endif
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

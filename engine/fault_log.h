@@ -4,22 +4,24 @@
 // CMake.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace luwave {
 
 void logFault(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Lets a fault that repeats every frame through at most once a second. A
-// different fault (another `what`) is let through at once.
+// Lets each kind of fault through at most once a second, however the kinds
+// interleave. A kind is a string literal, compared by address.
 class FaultLimiter {
 public:
-    bool allow(const char* what);
+    bool allow(const char* kind);
 
 private:
-    std::atomic<const char*> lastWhat_{nullptr};
-    std::atomic<uint64_t> lastNanos_{0};
+    static constexpr int kKinds = 8;  // more kinds than any one recovery logs; the oldest slot is reused
+    std::mutex mutex_;
+    const char* kinds_[kKinds] = {};
+    uint64_t lastNanos_[kKinds] = {};
 };
 
 }  // namespace luwave

@@ -7,7 +7,8 @@
 
 #include "engine/shader_program.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 static_assert(std::is_same_v<GlName, GLuint> && std::is_same_v<GlLocation, GLint>,
               "gl_passes.h holds GL names and locations as GLuint and GLint");
@@ -209,4 +210,5 @@ void GlPasses::drawLine(const WaveLine& line) {
     glDrawArrays(GL_LINE_STRIP, 0, line.lineVertexCount);
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -10,7 +10,8 @@
 #include "engine/curves.h"
 #include "engine/flavor.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 using GlName = unsigned int;  // GLuint
 using GlLocation = int;       // GLint
@@ -105,4 +106,5 @@ private:
 // honour it. Mesa answers GL_INVALID_ENUM, which nobody reads.
 inline constexpr unsigned int kMultisample = 0x809D;
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

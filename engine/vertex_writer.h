@@ -6,7 +6,8 @@
 #include "engine/curves.h"
 #include "engine/float4.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 // Two points from the lanes of one vector: {v0, v1} and {v2, v3}.
 inline void storeTwoPoints(Point* out, Float4 v) { store4(&out->x, v); }
@@ -93,4 +94,5 @@ struct BandColumn {
 }
 #endif
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

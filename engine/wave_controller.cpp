@@ -2,39 +2,13 @@
 
 #include <sched.h>
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
-LuWave::~LuWave() {
-    requestStop();
-    if (threadJoinable) pthread_join(thread, nullptr);
-}
-
-bool LuWave::canDraw() const {
-    return !needsInitialize && !sizeRefused && lastWidth > 0 && lastHeight > 0 && renderer->glReady();
-}
-
-void LuWave::requestStop() {
-    {
-        std::lock_guard<std::mutex> lock(parkMutex);  // so a thread about to park cannot miss it
-        running.store(0);
-    }
-    parkWake.notify_all();
-}
-
-void LuWave::park() {
-    std::unique_lock<std::mutex> lock(parkMutex);
-    parked.store(1);
-    parkWake.wait(lock, [this] { return running.load() == 0; });
-    parked.store(0);
-}
-
-void LuWave::replaceRenderer(std::unique_ptr<WaveRenderer> next) {
+std::unique_ptr<WaveRenderer> LuWave::replaceRenderer(std::unique_ptr<WaveRenderer> next) {
     std::lock_guard<std::mutex> lock(frameMutex);
-    if (renderer) {
-        renderer->terminate();
-        renderer.reset();
-    }
-    renderer = std::move(next);
+    renderer.swap(next);
+    return next;
 }
 
 void LuWave::initialize() {
@@ -49,11 +23,25 @@ void LuWave::resize(int newWidth, int newHeight) {
     renderer->resize(newWidth, newHeight);
 }
 
-void LuWave::terminate() {
+void LuWave::terminate(bool contextCurrent) {
     std::lock_guard<std::mutex> lock(frameMutex);
-    renderer->terminate();
+    if (contextCurrent) {
+        renderer->terminate();
+    } else {
+        renderer->forgetGlObjects();
+    }
     lastWidth = 0;
     lastHeight = 0;
+}
+
+void LuWave::forgetGlObjects() {
+    std::lock_guard<std::mutex> lock(frameMutex);
+    renderer->forgetGlObjects();
+}
+
+bool LuWave::glReady() {
+    std::lock_guard<std::mutex> lock(frameMutex);
+    return renderer->glReady();
 }
 
 void LuWave::clear() {
@@ -108,4 +96,5 @@ void LuWave::drawFrame(float dt) {
     sched_yield();
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -5,7 +5,8 @@
 
 #include "engine/float_math.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 WaveRenderer::WaveRenderer()
     : cornerColors{}, mixColor{}, waveLines{}, amplitudeTargets{}, amplitudeRests{}, speedTargets{}, speedRests{} {
@@ -106,4 +107,5 @@ void WaveRenderer::settleOverflow(int k) {
     if (!std::isfinite(line.speed)) line.speed = std::isfinite(speedTargets[k]) ? speedTargets[k] : 0.0f;
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -11,7 +11,8 @@
 #include "engine/gl_passes.h"
 #include "engine/oscillator.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 class WaveRenderer {
 public:
@@ -87,4 +88,5 @@ protected:
     void settleOverflow(int k);
 };
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

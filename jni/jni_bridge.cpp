@@ -9,21 +9,22 @@
 #include <mutex>
 
 #include "engine/wave_controller.h"
-#include "jni/animation.h"
-#include "jni/egl_surface.h"
+#include "jni/egl.h"
 #include "jni/handle_registry.h"
 #include "jni/native_window.h"
-#include "jni/wave_type.h"
+#include "jni/render_thread.h"
+#include "renderers/renderer_factory.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 namespace {
 
 constexpr const char* kClassPathName = "com/brackenfield/android/luwave/LuWaveJniWrapper";
 constexpr const char* kLibraryName = kVelaLibrary ? "libvelawave_jni" : "libluwave_jni";
 
-// A controller and the wrapper object it belongs to. The weak reference lets
-// every native check that its caller is that wrapper, so a handle copied into
-// another object does nothing there.
+// The native object behind one wrapper: its waves, its render thread, and a
+// weak reference to the wrapper, which lets every native check that its caller
+// is that wrapper, so a handle copied into another object does nothing there.
 struct Controller {
     Controller(JNIEnv* env, jobject wrapper) : vm(javaVm(env)), owner(env->NewWeakGlobalRef(wrapper)) {}
     // The last holder is always a native on a Java thread, which has a JNIEnv.
@@ -44,6 +45,7 @@ struct Controller {
     JavaVM* const vm;
     const jweak owner;
     LuWave wave;
+    RenderThread thread{wave};  // declared after wave: it stops before the waves go
 };
 
 struct Bridge {
@@ -75,23 +77,11 @@ std::shared_ptr<LuWave> getLuWave(JNIEnv* env, jobject object) {
     return std::shared_ptr<LuWave>(controller, &controller->wave);
 }
 
-// Stops, releases and forgets a controller that is leaving its wrapper. A
-// native of another thread that still holds it finds it marked destroyed.
-void shutDown(Controller& controller) {
-    LuWave& wave = controller.wave;
-    std::lock_guard<std::mutex> lock(wave.lifecycleMutex);
-    if (wave.destroyed) return;
-    wave.destroyed = true;
-    surfaceDestroyed(wave);
-}
-
-// Runs a lifecycle operation on a controller that has not been destroyed.
-template <typename Operation>
-void withLiveController(JNIEnv* env, jobject object, Operation operation) {
-    std::shared_ptr<LuWave> wave = getLuWave(env, object);
-    if (!wave) return;
-    std::lock_guard<std::mutex> lock(wave->lifecycleMutex);
-    if (!wave->destroyed) operation(*wave);
+// The wrapper's render thread, kept alive by the caller for its call.
+std::shared_ptr<RenderThread> renderThread(JNIEnv* env, jobject object) {
+    std::shared_ptr<Controller> controller = ownedController(env, object);
+    if (!controller) return nullptr;
+    return std::shared_ptr<RenderThread>(controller, &controller->thread);
 }
 
 bool allFinite(const float* values, int count) {
@@ -111,10 +101,10 @@ void create(JNIEnv* env, jobject object, jint type) {
             replaced = bridge().controllers.remove(oldHandle);
         }
         auto controller = std::make_shared<Controller>(env, object);
-        installRenderer(controller->wave, type);
+        controller->wave.replaceRenderer(createRenderer(type));
         env->SetIntField(object, bridge().pointerField, bridge().controllers.add(std::move(controller)));
     }
-    if (replaced) shutDown(*replaced);  // stop and release it rather than leak it
+    if (replaced) replaced->thread.shutDown();  // stop and release it rather than leak it
 }
 
 // Also takes a controller whose wrapper has been garbage-collected (its weak
@@ -131,7 +121,7 @@ void destroy(JNIEnv* env, jobject object) {
         bridge().controllers.remove(handle);
         env->SetIntField(object, bridge().pointerField, 0);
     }
-    shutDown(*controller);
+    controller->thread.shutDown();
 }
 
 void nativeInitializeEgl(JNIEnv*, jclass) { initializeEgl(); }
@@ -141,9 +131,7 @@ void nativeInitializeEgl(JNIEnv*, jclass) { initializeEgl(); }
 // nativeSurfaceChanged (after nativeInitializeEgl) starts afresh.
 void nativeTerminateEgl(JNIEnv*, jclass) {
     for (const std::shared_ptr<Controller>& controller : bridge().controllers.all()) {
-        LuWave& wave = controller->wave;
-        std::lock_guard<std::mutex> lock(wave.lifecycleMutex);
-        surfaceDestroyed(wave);
+        controller->thread.surfaceDestroyed();
     }
     terminateEgl();
 }
@@ -153,24 +141,25 @@ void surfaceCreated(JNIEnv*, jobject, jobject) {}  // all surface work happens i
 void nativeSurfaceChanged(JNIEnv* env, jobject object, jobject surface, jint, jint width, jint height) {
     platform::NativeWindow* window = platform::windowFromSurface(env, surface);
     if (window == nullptr) return;
-    // Released here unless the controller keeps it for its surface.
+    // Released here unless the render thread keeps it for its surface.
     std::shared_ptr<void> windowHold(
         window, [](void* held) { platform::releaseWindow(static_cast<platform::NativeWindow*>(held)); });
-    withLiveController(env, object, [&](LuWave& wave) {
-        surfaceChanged(wave, platform::windowFormat(window), platform::eglWindow(window), width, height, windowHold);
-    });
+    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) {
+        thread->surfaceChanged(
+            {platform::windowFormat(window), platform::eglWindow(window), std::move(windowHold), width, height});
+    }
 }
 
 void nativeSurfaceDestroyed(JNIEnv* env, jobject object) {
-    withLiveController(env, object, [](LuWave& wave) { surfaceDestroyed(wave); });
+    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->surfaceDestroyed();
 }
 
 void nativeStartAnimation(JNIEnv* env, jobject object) {
-    withLiveController(env, object, [](LuWave& wave) { resumeAnimation(wave); });
+    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->start();
 }
 
 void nativeStopAnimation(JNIEnv* env, jobject object) {
-    withLiveController(env, object, [](LuWave& wave) { stopAnimation(wave); });
+    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->stop();
 }
 
 void generateRipple(JNIEnv* env, jobject object, jfloat speedImpulse, jfloat amplitudeImpulse) {
@@ -203,7 +192,7 @@ void setCornerColors(JNIEnv* env, jobject object, jfloatArray colors, jfloatArra
 }
 
 void setWaveType(JNIEnv* env, jobject object, jint type) {
-    withLiveController(env, object, [type](LuWave& wave) { switchWaveType(wave, type); });
+    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->setWaveType(type);
 }
 
 void setWaveOffset(JNIEnv* env, jobject object, jfloat offset) {
@@ -244,52 +233,72 @@ const JNINativeMethod kMethodTable[] = {
 
 namespace {
 
-// RegisterNatives on a class that already has natives silently replaces them:
-// the first library's pictures could then no longer be reached. So the first
-// library to register on a wrapper class marks it in a system property keyed
-// by that class and its loader (the same class name in another class loader
-// is another class), and a second library refuses that class with an
-// UnsatisfiedLinkError that names both. Returns false with the error pending.
-bool claimWrapperClass(JNIEnv* env, jclass wrapper) {
+// Throws the UnsatisfiedLinkError of a second library for a class that
+// `holder` already serves.
+void refuseWrapperClass(JNIEnv* env, const char* holder) {
+    char message[512];
+    std::snprintf(message, sizeof message,
+                  "%s cannot register the natives of com.brackenfield.android.luwave.LuWaveJniWrapper: %s already "
+                  "did for that class in this class loader, and only one library may serve a class. Load the other "
+                  "library through a class loader of its own.",
+                  kLibraryName, holder != nullptr ? holder : "another library");
+    jclass error = env->FindClass("java/lang/UnsatisfiedLinkError");
+    if (error != nullptr) env->ThrowNew(error, message);
+}
+
+// The mark of a wrapper class without the field: a system property keyed by
+// the identities of the class and its loader, for an app's own wrapper class.
+jstring claimByProperty(JNIEnv* env, jclass wrapper, jstring ourName) {
     jclass system = env->FindClass("java/lang/System");
     jclass properties = env->FindClass("java/util/Properties");
     jclass classClass = env->FindClass("java/lang/Class");
-    if (system == nullptr || properties == nullptr || classClass == nullptr) return false;
+    if (system == nullptr || properties == nullptr || classClass == nullptr) return nullptr;
     jmethodID identity = env->GetStaticMethodID(system, "identityHashCode", "(Ljava/lang/Object;)I");
     jmethodID getProperties = env->GetStaticMethodID(system, "getProperties", "()Ljava/util/Properties;");
     jmethodID putIfAbsent =
         env->GetMethodID(properties, "putIfAbsent", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
     jmethodID getClassLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
     if (identity == nullptr || getProperties == nullptr || putIfAbsent == nullptr || getClassLoader == nullptr) {
-        return false;
+        return nullptr;
     }
     jobject loader = env->CallObjectMethod(wrapper, getClassLoader);
-    if (env->ExceptionCheck()) return false;
+    if (env->ExceptionCheck()) return nullptr;
     const jint classId = env->CallStaticIntMethod(system, identity, wrapper);
-    if (env->ExceptionCheck()) return false;
     const jint loaderId = env->CallStaticIntMethod(system, identity, loader);
-    if (env->ExceptionCheck()) return false;
     char key[128];
     std::snprintf(key, sizeof key, "com.brackenfield.android.luwave.LuWaveJniWrapper@%x/%x.natives",
                   static_cast<unsigned>(classId), static_cast<unsigned>(loaderId));
     jstring keyString = env->NewStringUTF(key);
-    jstring ourName = env->NewStringUTF(kLibraryName);
     jobject table = env->CallStaticObjectMethod(system, getProperties);
-    if (keyString == nullptr || ourName == nullptr || table == nullptr || env->ExceptionCheck()) return false;
-    auto holder = static_cast<jstring>(env->CallObjectMethod(table, putIfAbsent, keyString, ourName));
-    if (env->ExceptionCheck()) return false;
-    if (holder == nullptr) return true;
+    if (keyString == nullptr || table == nullptr || env->ExceptionCheck()) return nullptr;
+    return static_cast<jstring>(env->CallObjectMethod(table, putIfAbsent, keyString, ourName));
+}
 
+// RegisterNatives on a class that already has natives silently replaces them:
+// the first library's controllers could then no longer be reached. So the
+// first library to register on a wrapper class marks the class itself, in its
+// private static field nativeLibrary (the mark lives and goes with the class
+// and its loader), and a second library refuses that class with an
+// UnsatisfiedLinkError that names both. Returns false with an error pending.
+bool claimWrapperClass(JNIEnv* env, jclass wrapper) {
+    jstring ourName = env->NewStringUTF(kLibraryName);
+    if (ourName == nullptr) return false;
+    jstring holder = nullptr;
+    jfieldID mark = env->GetStaticFieldID(wrapper, "nativeLibrary", "Ljava/lang/String;");
+    if (mark != nullptr) {
+        if (env->MonitorEnter(wrapper) != JNI_OK) return false;  // two libraries loading at once
+        holder = static_cast<jstring>(env->GetStaticObjectField(wrapper, mark));
+        if (holder == nullptr) env->SetStaticObjectField(wrapper, mark, ourName);
+        env->MonitorExit(wrapper);
+    } else {
+        env->ExceptionClear();  // a wrapper class of the app's own, without the field
+        holder = claimByProperty(env, wrapper, ourName);
+        if (env->ExceptionCheck()) return false;
+    }
+    if (holder == nullptr) return true;
     const char* holderName = env->GetStringUTFChars(holder, nullptr);
-    char message[512];
-    std::snprintf(message, sizeof message,
-                  "%s cannot register the natives of com.brackenfield.android.luwave.LuWaveJniWrapper: %s already "
-                  "did for that class in this class loader, and only one library may serve a class. Load the other "
-                  "library through a class loader of its own.",
-                  kLibraryName, holderName != nullptr ? holderName : "another library");
+    refuseWrapperClass(env, holderName);
     if (holderName != nullptr) env->ReleaseStringUTFChars(holder, holderName);
-    jclass error = env->FindClass("java/lang/UnsatisfiedLinkError");
-    if (error != nullptr) env->ThrowNew(error, message);
     return false;
 }
 
@@ -315,7 +324,8 @@ jint onLoad(JavaVM* vm) {
     return JNI_VERSION_1_4;
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) { return luwave::onLoad(vm); }
 

@@ -7,7 +7,8 @@
 #include "renderers/original/wave_renderer_original.h"
 #endif
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 std::unique_ptr<WaveRenderer> createRenderer(int waveType) {
 #if LUWAVE_VELA
@@ -19,4 +20,5 @@ std::unique_ptr<WaveRenderer> createRenderer(int waveType) {
 #endif
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

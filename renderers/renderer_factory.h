@@ -6,10 +6,12 @@
 
 #include "engine/wave_renderer.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 // The renderer variant for a wave type: 1 selects the second of the library's
 // pair (Classic, VelaWp), every other value the first (Original, Vela).
 std::unique_ptr<WaveRenderer> createRenderer(int waveType);
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

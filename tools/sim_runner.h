@@ -15,7 +15,8 @@
 #include "renderers/renderer_factory.h"
 #include "tools/sim_plan.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 inline void applySimulationEvent(WaveRenderer& renderer, const sim::Event& event) {
     using Kind = sim::Event::Kind;
@@ -77,4 +78,5 @@ inline void playSimulation(const sim::Plan& plan, std::FILE* out) {
     }
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -17,6 +17,7 @@ public:
 
     bool ok() const { return window_.ok(); }
     EGLNativeWindowType handle() const { return static_cast<EGLNativeWindowType>(window_.id()); }
+    void fill(uint32_t rgb) { window_.fill(rgb); }  // 0xRRGGBB, as a marker that shows whether EGL swapped
 
     // RGB of pixel (x, y), y counted from the top as on screen; -1s if it
     // cannot be read, so a failed read never passes for black.

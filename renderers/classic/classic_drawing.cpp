@@ -3,7 +3,8 @@
 #include "engine/shaders.h"
 #include "renderers/classic/wave_renderer_classic.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 namespace {
 // Colour from the overlay texture, alpha from the squared vertex value: ribbons
@@ -48,4 +49,5 @@ void WaveRendererClassic::render() {
     for (int L = 0; L < 4; ++L) gl.drawLine(waveLines[L]);
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

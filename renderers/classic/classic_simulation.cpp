@@ -1,7 +1,8 @@
 #include "engine/vertex_writer.h"
 #include "renderers/classic/wave_renderer_classic.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 WaveRendererClassic::WaveRendererClassic() = default;
 
@@ -103,4 +104,5 @@ void WaveRendererClassic::update(float dt) {
     }
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -5,7 +5,8 @@
 
 #include "engine/wave_renderer.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 class WaveRendererClassic final : public WaveRenderer {
 public:
@@ -26,4 +27,5 @@ public:
     Oscillator wavenumberModulators[4];
 };
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -3,7 +3,8 @@
 #include "engine/shaders.h"
 #include "renderers/original/wave_renderer_original.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 namespace {
 // The band or line colour is the overlay colour times the vertex value.
@@ -43,4 +44,5 @@ void WaveRendererOriginal::render() {
     for (int l = 0; l < 2; ++l) gl.drawLine(waveLines[l]);
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -4,7 +4,8 @@
 #include "engine/vertex_writer.h"
 #include "renderers/original/wave_renderer_original.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 WaveRendererOriginal::WaveRendererOriginal() = default;
 
@@ -208,4 +209,5 @@ bool originalCurvesEightWide([[maybe_unused]] const float heights[][16], [[maybe
     return false;
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -5,7 +5,8 @@
 
 #include "engine/wave_renderer.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 class WaveRendererOriginal final : public WaveRenderer {
 public:
@@ -39,4 +40,5 @@ void originalCurvesFourWide(const float heights[][16], const CurveColumns& colum
 bool originalCurvesEightWide(const float heights[][16], const CurveColumns& columns, float H, float offset,
                              WaveLine lines[2]);
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -79,7 +79,8 @@ const char* const gTextureVelaFShaderStr =
 
 }  // namespace luwave
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 void WaveRendererVelaBase::initialize() {
     loadParameters();
@@ -161,4 +162,5 @@ void WaveRendererVela::renderOverlay() {
     gl.paintOverlay(doubled, mixColor, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

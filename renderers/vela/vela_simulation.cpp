@@ -7,7 +7,8 @@
 #include "engine/vertex_writer.h"
 #include "renderers/vela/wave_renderer_vela.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 namespace {
 
@@ -243,4 +244,5 @@ bool velaCurvesEightWide([[maybe_unused]] const float heights[][16], [[maybe_unu
     return false;
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -4,7 +4,8 @@
 
 #include "renderers/vela/wave_renderer_vela.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 void WaveRendererVelaWp::loadParameters() {
     WaveRendererVelaBase::loadParameters();
@@ -53,4 +54,5 @@ void WaveRendererVelaWp::renderOverlay() {
     gl.paintOverlay(brightened, mixColor, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -11,7 +11,8 @@
 
 #include "engine/wave_renderer.h"
 
-namespace luwave::inline LUWAVE_BUILD {
+namespace luwave {
+inline namespace LUWAVE_BUILD {
 
 class WaveRendererVelaBase : public WaveRenderer {
 public:
@@ -82,4 +83,5 @@ void velaCurvesFourWide(const float heights[][16], const CurveColumns& columns, 
 bool velaCurvesEightWide(const float heights[][16], const CurveColumns& columns, float H, VelaShifts shifts,
                          WaveLine lines[8]);
 
-}  // namespace luwave::inline LUWAVE_BUILD
+}  // namespace LUWAVE_BUILD
+}  // namespace luwave

@@ -1,5 +1,6 @@
-// A controller with the Original renderer, an initialised EGL display and a
-// real X11 window: the state right before the first surfaceChanged.
+// A controller with the Original renderer and its render thread, an
+// initialised EGL display and a real X11 window: the state right before the
+// first surfaceChanged.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -9,9 +10,9 @@
 #include <thread>
 
 #include "host/support/egl_window.h"
-#include "jni/animation.h"
-#include "jni/egl_surface.h"
-#include "jni/wave_type.h"
+#include "jni/egl.h"
+#include "jni/render_thread.h"
+#include "renderers/renderer_factory.h"
 
 namespace luwave::testing {
 
@@ -24,24 +25,14 @@ protected:
         ASSERT_TRUE(window.ok()) << "no X display";
         initializeEgl();
         ASSERT_NE(eglDisplay(), EGL_NO_DISPLAY);
-        installRenderer(wave, 0);
+        wave.replaceRenderer(createRenderer(0));
     }
 
-    void TearDown() override { surfaceDestroyed(wave); }
+    void TearDown() override { thread.surfaceDestroyed(); }
 
     // The window format Android reports for an RGBA_8888 surface.
-    void attach(int width = kWidth, int height = kHeight) { surfaceChanged(wave, 1, window.handle(), width, height); }
-
-    // Paints the window red through the controller's own surface, as a marker
-    // that shows whether a later call cleared and swapped.
-    void paintRed() {
-        ASSERT_TRUE(eglMakeCurrent(eglDisplay(), wave.surface, wave.surface, wave.context));
-        glViewport(0, 0, kWidth, kHeight);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        eglSwapBuffers(eglDisplay(), wave.surface);
-        eglMakeCurrent(eglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    void attach(int width = kWidth, int height = kHeight, int format = 1) {
+        thread.surfaceChanged({format, window.handle(), nullptr, width, height});
     }
 
     // Waits (generously) for a condition that another thread makes true.
@@ -58,8 +49,15 @@ protected:
     // before a test checks that the picture is unchanged.
     static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
 
+    // Waits until the thread has drawn a frame since the call.
+    void awaitFrame() {
+        wave.dirty.store(1);
+        ASSERT_TRUE(eventually([&] { return wave.dirty.load() == 0; })) << "no frame";
+    }
+
     host::EglWindow window{kWidth, kHeight};
     LuWave wave;
+    RenderThread thread{wave};  // after wave: it stops first
 };
 
 }  // namespace luwave::testing

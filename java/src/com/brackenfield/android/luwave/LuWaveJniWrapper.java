@@ -34,22 +34,27 @@ import java.lang.ref.Cleaner;
  *       {@link #destroy()}; {@link #terminateEgl()} when the process needs no
  *       more pictures.</li>
  * </ol>
- * The surface calls, {@code setWaveType} and {@code destroy} need the GL
- * context, which the animation thread holds while it runs. The methods of this
- * class therefore stop a running animation around them: {@code surfaceChanged}
- * and {@code setWaveType} restart it afterwards, {@code surfaceDestroyed} and
- * {@code destroy} leave it stopped. Lifecycle methods of one object are
- * serialised, so they may come from any thread.
+ * Each object's controller has a render thread of its own, from the first
+ * {@code surfaceChanged} to {@code surfaceDestroyed}: it alone holds the GL
+ * context and makes every GL call, so no method here touches the calling
+ * thread's own GL context. The lifecycle methods hand their work to that
+ * thread and return when it is done; {@code setWaveType} and
+ * {@code surfaceChanged} change the picture between two frames without
+ * stopping the animation. Lifecycle methods of one object are serialised, so
+ * they may come from any thread.
  *
  * <p>Every instance method does nothing before {@link #create(int)} and after
  * {@link #destroy()}. An object that becomes unreachable without
  * {@link #destroy()} is destroyed after garbage collection; {@link #close()}
  * (try-with-resources) ends it at a time of the caller's choosing.
  *
- * <p>Failures of the platform (EGL, GL) are logged, one line each, and
- * recovered from where possible: a lost GL context or a dead window surface is
- * replaced by the animation thread itself, and what a {@link #surfaceChanged}
- * could not create is tried again at the next {@link #startAnimation()}.
+ * <p>Failures of the platform (EGL, GL) are logged, at most one line a second
+ * for each kind, and recovered from by the render thread itself: a lost GL
+ * context, a dead window surface, or a surface or context that could not be
+ * created (a window still held by a dropped object, say) is made again, after
+ * a wait that doubles up to a second while it keeps failing. Shader programs
+ * that did not build are tried again at the next {@link #surfaceChanged},
+ * {@link #startAnimation()} or {@link #setWaveType(int)}.
  *
  * <h2>Values</h2>
  * Non-finite floats (NaN, positive or negative infinity) are ignored: a setter
@@ -76,16 +81,20 @@ public final class LuWaveJniWrapper implements AutoCloseable {
      */
     int mPointer;
 
-    /** Destroys the native pictures of objects dropped without {@link #destroy()}. */
+    /** Destroys the native controllers of objects dropped without {@link #destroy()}. */
     private static final Cleaner CLEANER = Cleaner.create();
 
     /** This object's registration with {@link #CLEANER}, for the current handle; null before create. */
     private Cleaner.Cleanable cleanable;
 
-    /** Serialises the lifecycle methods and guards {@link #animating}. */
+    /**
+     * The native library that registered this class's natives; set by its
+     * JNI_OnLoad, so that a second library refuses this class.
+     */
+    private static String nativeLibrary;
+
+    /** Serialises the lifecycle methods. */
     private final Object lifecycle = new Object();
-    /** Whether the caller wants the animation running: set by start, cleared by stop. */
-    private boolean animating;
 
     /**
      * Loads one of the two native libraries (hosts without {@code loadLibrary} paths).
@@ -103,7 +112,7 @@ public final class LuWaveJniWrapper implements AutoCloseable {
 
     /**
      * Closes the EGL display; a second call does nothing. Surfaces and GL
-     * contexts cannot outlive the display, so every picture that still has one
+     * contexts cannot outlive the display, so every controller that still has one
      * stops its animation and releases them first, as in
      * {@link #surfaceDestroyed()}; after {@link #initializeEgl()} its next
      * {@link #surfaceChanged} starts afresh.
@@ -113,9 +122,9 @@ public final class LuWaveJniWrapper implements AutoCloseable {
     }
 
     /**
-     * Creates this object's native picture with its renderer. Nothing is drawn
+     * Creates this object's native controller with its renderer. Nothing is drawn
      * before {@link #surfaceChanged}. In {@code libluwave_jni} a second call
-     * shuts the existing picture down and replaces it; in
+     * shuts the existing controller down and replaces it; in
      * {@code libvelawave_jni} a second call keeps the existing one.
      *
      * @param waveType {@link #WAVE_TYPE_SECOND} (1) for the library's second
@@ -126,7 +135,6 @@ public final class LuWaveJniWrapper implements AutoCloseable {
             int before = mPointer;
             nativeCreate(waveType);
             if (mPointer != before) {
-                animating = false;  // a new picture, which has not been started
                 if (cleanable != null) {
                     cleanable.clean();  // the old handle is gone: its action finds nothing
                 }
@@ -137,7 +145,7 @@ public final class LuWaveJniWrapper implements AutoCloseable {
 
     /**
      * Stops the animation, releases the surface and GL context and frees the
-     * native picture. A second call does nothing.
+     * native controller. A second call does nothing.
      */
     public void destroy() {
         synchronized (lifecycle) {
@@ -150,7 +158,7 @@ public final class LuWaveJniWrapper implements AutoCloseable {
         }
     }
 
-    /** Ends the picture as the documented end order does: stop, {@link #surfaceDestroyed()}, {@link #destroy()}. */
+    /** Ends the controller as the documented end order does: stop, {@link #surfaceDestroyed()}, {@link #destroy()}. */
     @Override
     public void close() {
         synchronized (lifecycle) {
@@ -161,7 +169,7 @@ public final class LuWaveJniWrapper implements AutoCloseable {
     }
 
     /**
-     * The cleaning action: destroys the native picture of a handle whose
+     * The cleaning action: destroys the native controller of a handle whose
      * object was collected. It holds the handle only, never the object; the
      * native side accepts it from a stand-in object because the handle's owner
      * is gone.
@@ -191,13 +199,13 @@ public final class LuWaveJniWrapper implements AutoCloseable {
     }
 
     /**
-     * Attaches the picture to {@code surface} (the first call, or the first
+     * Attaches the controller to {@code surface} (the first call, or the first
      * after {@link #surfaceDestroyed()}) and sizes it. Later calls resize only
      * and keep drawing on the first surface. A changed size clears the screen to
      * black until the next frame. A size of zero or less, or a surface without a
      * window, is ignored; a size over the GPU's limits is refused (logged, and
-     * nothing is drawn until a size that fits). A running animation is stopped
-     * for the change and restarted afterwards.
+     * nothing is drawn until a size that fits). Returns when the change is
+     * made; a running animation goes on.
      *
      * @param surface the surface to draw on
      * @param format the surface's window format ({@code PixelFormat.RGBA_8888}
@@ -208,7 +216,7 @@ public final class LuWaveJniWrapper implements AutoCloseable {
      */
     public void surfaceChanged(Surface surface, int format, int width, int height) {
         synchronized (lifecycle) {
-            whileStopped(() -> nativeSurfaceChanged(surface, format, width, height));
+            nativeSurfaceChanged(surface, format, width, height);
         }
     }
 
@@ -221,21 +229,19 @@ public final class LuWaveJniWrapper implements AutoCloseable {
     }
 
     /**
-     * Starts the animation thread (24 frames per second); does nothing while it
-     * runs, and the thread ends at once when there is no surface yet. What the
-     * last {@link #surfaceChanged} could not create is tried again first.
+     * Starts the animation (24 frames per second) and returns at once; does
+     * nothing while it runs, or when there is no surface yet. What could not
+     * be created or built is tried again first.
      */
     public void startAnimation() {
         synchronized (lifecycle) {
-            animating = true;
             nativeStartAnimation();
         }
     }
 
-    /** Stops the animation; returns after the last frame is finished and the GL context released. */
+    /** Stops the animation; returns once the frame in progress is finished, and no frame follows. */
     public void stopAnimation() {
         synchronized (lifecycle) {
-            animating = false;
             nativeStopAnimation();
         }
     }
@@ -276,8 +282,8 @@ public final class LuWaveJniWrapper implements AutoCloseable {
     }
 
     /**
-     * Replaces the renderer. On a live surface the new one shows at once
-     * (a running animation is stopped and restarted). The new renderer starts
+     * Replaces the renderer. On a live surface the new one shows from the
+     * next frame, without stopping the animation. The new renderer starts
      * with white corner and mix colours and calm-level defaults: set colours,
      * offset, ripple mode and intensity again afterwards.
      *
@@ -286,7 +292,7 @@ public final class LuWaveJniWrapper implements AutoCloseable {
      */
     public void setWaveType(int waveType) {
         synchronized (lifecycle) {
-            whileStopped(() -> nativeSetWaveType(waveType));
+            nativeSetWaveType(waveType);
         }
     }
 
@@ -309,20 +315,6 @@ public final class LuWaveJniWrapper implements AutoCloseable {
      */
     public void setRippleIntensity(float intensity) {
         nativeSetRippleIntensity(intensity);
-    }
-
-    /** Runs a change that needs the GL context with the animation stopped, then restarts it if it ran. */
-    private void whileStopped(Runnable change) {
-        if (animating) {
-            nativeStopAnimation();
-        }
-        try {
-            change.run();
-        } finally {
-            if (animating) {
-                nativeStartAnimation();
-            }
-        }
     }
 
     // The fifteen natives, registered by the library's JNI_OnLoad. Names,

@@ -1,6 +1,7 @@
 // Surface and context lifecycle on a real X11 window through Mesa's EGL.
 #include <array>
 
+#include "host/support/gl_context.h"
 #include "renderers/classic/wave_renderer_classic.h"
 #include "tests/bridge/bridge_fixture.h"
 
@@ -40,21 +41,17 @@ TEST_F(SurfaceLifecycle, EveryListFindsAConfigurationForAWindow) {
         EGLint count = 0;
         ASSERT_TRUE(eglChooseConfig(eglDisplay(), configAttribsForFormat(format), &config, 1, &count));
         EXPECT_EQ(count, 1) << "format " << format;
-        surfaceChanged(wave, format, window.handle(), kWidth, kHeight);
-        EXPECT_NE(wave.surface, EGL_NO_SURFACE) << "format " << format;
-        EGLint contextConfig = 0;
-        EGLint expectedConfig = -1;
-        eglQueryContext(eglDisplay(), wave.context, EGL_CONFIG_ID, &contextConfig);
-        eglGetConfigAttrib(eglDisplay(), config, EGL_CONFIG_ID, &expectedConfig);
-        EXPECT_EQ(contextConfig, expectedConfig) << "format " << format;
-        surfaceDestroyed(wave);
+        attach(kWidth, kHeight, format);
+        EXPECT_EQ(thread.condition(), Condition::kReady) << "format " << format;
+        thread.surfaceDestroyed();
     }
 }
 
 TEST_F(SurfaceLifecycle, FirstChangeCreatesInitialisesResizesWithoutClearing) {
+    window.fill(0xff0000);
+    ASSERT_TRUE(eventually([&] { return window.pixel(10, 10) == kRed; }));
     attach();
-    ASSERT_NE(wave.context, EGL_NO_CONTEXT);
-    ASSERT_NE(wave.surface, EGL_NO_SURFACE);
+    ASSERT_EQ(thread.condition(), Condition::kReady);
     WaveRenderer& renderer = *wave.renderer;
     EXPECT_NE(renderer.gl.waveProgram.program, 0u);  // initialised
     EXPECT_NE(renderer.gl.framebuffer, 0u);
@@ -63,22 +60,20 @@ TEST_F(SurfaceLifecycle, FirstChangeCreatesInitialisesResizesWithoutClearing) {
     EXPECT_EQ(wave.lastWidth, kWidth);
     EXPECT_EQ(wave.lastHeight, kHeight);
     EXPECT_EQ(wave.dirty.load(), 1);
-    // The context is released again: this thread can take it.
+    settle();
+    EXPECT_EQ(window.pixel(10, 10), kRed);  // no clear, no swap
+    // The calling thread is left as it was: nothing current.
     EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
-    EXPECT_TRUE(eglMakeCurrent(eglDisplay(), wave.surface, wave.surface, wave.context));
-    eglMakeCurrent(eglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 TEST_F(SurfaceLifecycle, SameSizeResizesOnlyAndANewSizeClearsAndSwaps) {
     attach();
-    const EGLContext context = wave.context;
     const GLuint program = wave.renderer->gl.waveProgram.program;
-    paintRed();
+    window.fill(0xff0000);
     ASSERT_TRUE(eventually([&] { return window.pixel(10, 10) == kRed; }));
 
     wave.dirty.store(0);
     attach();
-    EXPECT_EQ(wave.context, context);
     EXPECT_EQ(wave.renderer->gl.waveProgram.program, program);  // not initialised again
     EXPECT_EQ(wave.dirty.load(), 1);
     settle();
@@ -94,59 +89,75 @@ TEST_F(SurfaceLifecycle, SameSizeResizesOnlyAndANewSizeClearsAndSwaps) {
 
 TEST_F(SurfaceLifecycle, DestroyThenChangeMakesANewContextWithoutClearing) {
     attach();
-    surfaceDestroyed(wave);
-    EXPECT_EQ(wave.surface, EGL_NO_SURFACE);
-    EXPECT_EQ(wave.context, EGL_NO_CONTEXT);
+    thread.surfaceDestroyed();
+    EXPECT_EQ(thread.condition(), Condition::kNoSurface);
     EXPECT_EQ(wave.lastWidth, 0);
     EXPECT_EQ(wave.renderer->gl.waveProgram.program, 0u);  // terminated
 
     attach(600, 600);
-    ASSERT_NE(wave.context, EGL_NO_CONTEXT);
+    ASSERT_EQ(thread.condition(), Condition::kReady);
     EXPECT_NE(wave.renderer->gl.waveProgram.program, 0u);  // initialised in the new context
-    paintRed();
+    window.fill(0xff0000);
     ASSERT_TRUE(eventually([&] { return window.pixel(10, 10) == kRed; }));
-    surfaceDestroyed(wave);
+    thread.surfaceDestroyed();
     attach(kHeight, kWidth);
     settle();
     EXPECT_EQ(window.pixel(10, 10), kRed);  // a missing previous size does not clear
 }
 
 TEST_F(SurfaceLifecycle, DestroyIsSafeToRepeatAndWithoutASurface) {
-    surfaceDestroyed(wave);
+    thread.surfaceDestroyed();
     attach();
-    surfaceDestroyed(wave);
-    surfaceDestroyed(wave);
-    EXPECT_EQ(wave.surface, EGL_NO_SURFACE);
-    EXPECT_EQ(wave.context, EGL_NO_CONTEXT);
+    thread.surfaceDestroyed();
+    thread.surfaceDestroyed();
+    EXPECT_EQ(thread.condition(), Condition::kNoSurface);
+    thread.shutDown();
+    attach();  // a destroyed controller takes no surface
+    EXPECT_EQ(thread.condition(), Condition::kDestroyed);
 }
 
 TEST_F(SurfaceLifecycle, ZeroOrNegativeSizesRecordAndCreateNothing) {
     const int sizes[][2] = {{0, 800}, {480, 0}, {-1, 800}, {480, -5}, {0, 0}};
     for (const auto& size : sizes) {
-        surfaceChanged(wave, 1, window.handle(), size[0], size[1]);
-        EXPECT_EQ(wave.context, EGL_NO_CONTEXT) << size[0] << "x" << size[1];
-        EXPECT_EQ(wave.surface, EGL_NO_SURFACE);
+        attach(size[0], size[1]);
+        EXPECT_EQ(thread.condition(), Condition::kNoSurface) << size[0] << "x" << size[1];
         EXPECT_EQ(wave.lastWidth, 0);
         EXPECT_EQ(wave.dirty.load(), 0);
     }
     attach();
-    surfaceChanged(wave, 1, window.handle(), 0, 0);
+    attach(0, 0);
     EXPECT_EQ(wave.lastWidth, kWidth);  // a live surface keeps its last size
 }
 
-TEST_F(SurfaceLifecycle, ChangeWhileAnotherThreadHoldsTheContextDoesNothing) {
+// A caller with a GL context of its own (an app's GL view) keeps it current,
+// with its objects, through every lifecycle command.
+TEST_F(SurfaceLifecycle, TheCallersOwnContextIsLeftAlone) {
+    host::GlContext own(16, 16);
+    ASSERT_TRUE(own.ok());
+    own.makeCurrent();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    const auto intact = [&] { return eglGetCurrentContext() == own.context() && glIsTexture(texture) == GL_TRUE; };
+    glBindTexture(GL_TEXTURE_2D, texture);
+    ASSERT_TRUE(intact());
     attach();
-    ASSERT_TRUE(eglMakeCurrent(eglDisplay(), wave.surface, wave.surface, wave.context));
-    std::thread other([&] { surfaceChanged(wave, 1, window.handle(), kHeight, kWidth); });
-    other.join();
-    EXPECT_EQ(wave.lastWidth, kWidth);  // size not recorded: the next successful call resizes
-    eglMakeCurrent(eglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    EXPECT_TRUE(intact()) << "surfaceChanged";
+    thread.start();
+    thread.setWaveType(1);
+    EXPECT_TRUE(intact()) << "setWaveType";
+    thread.stop();
+    attach(kHeight, kWidth);
+    EXPECT_TRUE(intact()) << "surfaceChanged, new size";
+    thread.surfaceDestroyed();
+    EXPECT_TRUE(intact()) << "surfaceDestroyed";
+    glDeleteTextures(1, &texture);
+    own.release();
 }
 
 TEST_F(SurfaceLifecycle, SwitchingTypeOnALiveSurfaceInitialisesAndResizesTheNewRenderer) {
     attach();
     wave.dirty.store(0);
-    switchWaveType(wave, 1);
+    thread.setWaveType(1);
     auto* classic = dynamic_cast<WaveRendererClassic*>(wave.renderer.get());
     ASSERT_NE(classic, nullptr);
     EXPECT_NE(classic->gl.waveProgram.program, 0u);
@@ -154,12 +165,12 @@ TEST_F(SurfaceLifecycle, SwitchingTypeOnALiveSurfaceInitialisesAndResizesTheNewR
     EXPECT_EQ(classic->height, kHeight);
     EXPECT_NE(classic->gl.backgroundProgram.texture, 0u);
     EXPECT_EQ(wave.dirty.load(), 1);
-    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    EXPECT_EQ(thread.condition(), Condition::kReady);
 }
 
 TEST_F(SurfaceLifecycle, SwitchingTypeWithoutASurfaceOnlyReplacesTheRenderer) {
     for (const int type : {1, 0, 2, -1}) {
-        switchWaveType(wave, type);
+        thread.setWaveType(type);
         const bool classic = dynamic_cast<WaveRendererClassic*>(wave.renderer.get()) != nullptr;
         EXPECT_EQ(classic, type == 1) << type;
         EXPECT_EQ(wave.renderer->gl.waveProgram.program, 0u);
