@@ -226,7 +226,8 @@ inline bench::PacingRun runAnimation(int waveType, int width, int height, double
     wave.replaceRenderer(createRenderer(waveType));
     RenderThread thread(wave);
     thread.surfaceChanged({1, window.handle(), nullptr, width, height});
-    if (thread.condition() != Condition::kReady) throw std::runtime_error("no EGL window surface for the animation window");
+    if (thread.condition() != Condition::kReady)
+        throw std::runtime_error("no EGL window surface for the animation window");
 
     bench::PacingRun run;
     bench::startRecordingSwaps(undoTimerSlack);

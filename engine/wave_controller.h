@@ -30,7 +30,7 @@ public:
     // Deletes the renderer's GL objects if their context is current, else
     // only forgets them; zeroes lastWidth/lastHeight afterwards.
     void terminate(bool contextCurrent);
-    void forgetGlObjects();                    // after a lost context: the names died with it
+    void forgetGlObjects();  // after a lost context: the names died with it
     bool glReady();
     void clear();
     void generateRipple(float speedImpulse, float amplitudeImpulse);

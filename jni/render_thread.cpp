@@ -270,8 +270,7 @@ bool RenderThread::applySurface() {
     if (!context_ || !surface_) {
         EGLConfig config = nullptr;
         EGLint count = 0;
-        if (!eglChooseConfig(display, configAttribsForFormat(window_.windowFormat), &config, 1, &count) ||
-            count < 1) {
+        if (!eglChooseConfig(display, configAttribsForFormat(window_.windowFormat), &config, 1, &count) || count < 1) {
             return eglFailed("eglChooseConfig", eglGetError());
         }
         config_ = config;
@@ -405,7 +404,8 @@ void RenderThread::renewNowOrLater() {
     }
     renewals_ = 1;
     goodSwaps_ = 0;
-    if (applySurface() && faults_.allow("renewed")) logFault("a new GL context or window surface replaces the lost one");
+    if (applySurface() && faults_.allow("renewed"))
+        logFault("a new GL context or window surface replaces the lost one");
 }
 
 // The context's GL names died with it: forgotten, never deleted.

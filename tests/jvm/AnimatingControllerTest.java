@@ -1,5 +1,6 @@
 package com.brackenfield.android.luwave;
 
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
@@ -161,6 +162,27 @@ class AnimatingControllerTest {
             int[] white = LiveScene.rgb8(LiveScene.WHITE);
             Picture.await(scene.window, "the new renderer's white gradient", picture -> picture.cornerDistance(white) <= 2);
         }
+    }
+
+    /** Fifty switches while animating: frames keep coming, and no renderer's GL objects are left over. */
+    @Test
+    void fiftyWaveTypeSwitchesKeepTheFramesComing() {
+        long[] liveBefore = {GlCalls.liveObjects("texture"), GlCalls.liveObjects("program"), GlCalls.liveObjects("shader")};
+        GlCalls.resetFramePeriods();
+        for (int i = 0; i < 50; i++) {
+            Natives.setWaveType(wave, i % 2 == 0 ? 1 : 0);
+        }
+        Natives.setWaveType(wave, 0);
+        Frames.await(2);
+        long[] periods = GlCalls.framePeriodHistogram();
+        int longest = periods.length - 1;
+        while (longest > 0 && periods[longest] == 0) {
+            longest--;
+        }
+        System.out.printf("fifty wave type switches: longest gap between swaps %.1f ms%n", longest / 10.0);
+        assertTrue(longest < 1250, "a gap of " + longest / 10.0 + " ms, over three frame periods");
+        assertArrayEquals(liveBefore, new long[] {GlCalls.liveObjects("texture"), GlCalls.liveObjects("program"),
+                GlCalls.liveObjects("shader")}, "live textures, programs, shaders");
     }
 
     /** The animation stopped, the surface and context went, the renderer deleted its GL objects. */

@@ -374,7 +374,9 @@ class BadInputTest {
                         f -> {
                             Frames.returns("nativeStopAnimation", () -> Natives.stopAnimation(f.wave));
                             Natives.stopAnimation(f.wave);
-                            assertEquals(0, StressTest.frameThreads());
+                            long swaps = GlCalls.swaps();
+                            Frames.settle();
+                            assertEquals(swaps, GlCalls.swaps(), "a frame after the stop returned");
                         },
                         f -> Natives.startAnimation(f.wave)),
                 ignored(Situation.NO_DISPLAY, "no animation", f -> Natives.stopAnimation(f.wave)));

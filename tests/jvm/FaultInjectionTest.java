@@ -3,6 +3,12 @@ package com.brackenfield.android.luwave;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.brackenfield.android.luwave.host.X11Window;
+import com.sun.management.OperatingSystemMXBean;
+import java.lang.management.ManagementFactory;
+import java.util.Locale;
+import java.util.Map;
+import java.util.stream.Collectors;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeAll;
@@ -69,20 +75,138 @@ class FaultInjectionTest {
         assertLogged(log, line);
     }
 
-    /** A swap failure that breaks the context or the surface for good: the thread makes a new one itself. */
-    @ParameterizedTest(name = "{0} -> a new {1}")
-    @CsvSource({"EGL_CONTEXT_LOST, eglCreateContext", "EGL_BAD_SURFACE, eglCreateWindowSurface"})
-    void aBrokenContextOrSurfaceIsReplacedByTheAnimationThread(String error, String creation) {
-        try (LiveScene scene = new LiveScene(0, SIZE, SIZE).animate()) {
+    /**
+     * A context or surface broken for good, wherever the fault shows: the
+     * thread makes a new one itself, and the waves come back without a call
+     * from Java (a stopped controller at its next start).
+     */
+    @ParameterizedTest(name = "{0} found by {2} -> a new {1}")
+    @CsvSource({
+        "EGL_CONTEXT_LOST, eglCreateContext, a swap while animating",
+        "EGL_BAD_SURFACE, eglCreateWindowSurface, a swap while animating",
+        "EGL_CONTEXT_LOST, eglCreateContext, makeCurrent at start while stopped",
+        "EGL_CONTEXT_LOST, eglCreateContext, the clearing swap while animating",
+        "EGL_CONTEXT_LOST, eglCreateContext, the clearing swap while stopped"})
+    void aBrokenContextOrSurfaceIsReplacedByTheThread(String error, String creation, String foundBy) {
+        boolean animating = foundBy.endsWith("while animating");
+        try (LiveScene scene = new LiveScene(0, SIZE, SIZE)) {
+            if (animating) {
+                scene.animate();
+            }
             long created = GlCalls.count(creation);
+            int code = error.equals("EGL_CONTEXT_LOST") ? GlCalls.EGL_CONTEXT_LOST : GlCalls.EGL_BAD_SURFACE;
             String log = GlCalls.logOf(() -> {
-                GlCalls.inject("eglSwapBuffers",
-                        error.equals("EGL_CONTEXT_LOST") ? GlCalls.EGL_CONTEXT_LOST : GlCalls.EGL_BAD_SURFACE, 1);
+                if (foundBy.startsWith("makeCurrent")) {
+                    GlCalls.inject("eglMakeCurrent", code, 1);
+                } else {
+                    GlCalls.inject("eglSwapBuffers", code, 1);
+                }
+                if (foundBy.startsWith("the clearing swap")) {
+                    Natives.surfaceChanged(scene.wave, scene.window.surface(X11Window.FORMAT_RGBA_8888),
+                            X11Window.FORMAT_RGBA_8888, SIZE - 8, SIZE);
+                }
+                if (!animating) {
+                    Natives.startAnimation(scene.wave);
+                }
                 showsWaves(scene);
             });
             assertEquals(created + 1, GlCalls.count(creation), creation);
-            assertLogged(log, "eglSwapBuffers failed: " + error);
+            assertLogged(log, (foundBy.startsWith("makeCurrent") ? "eglMakeCurrent at start" : "eglSwapBuffers")
+                    + " failed: " + error);
         }
+    }
+
+    /** A context lost at every swap: renewals back off to one a second, and so do the log lines. */
+    @Test
+    void aContextLostAtEverySwapCostsLittle() {
+        try (LiveScene scene = new LiveScene(0, SIZE, SIZE).animate()) {
+            OperatingSystemMXBean os = (OperatingSystemMXBean) ManagementFactory.getOperatingSystemMXBean();
+            long[] cpuNanos = new long[1];
+            String log = GlCalls.logOf(() -> {
+                GlCalls.inject("eglSwapBuffers", GlCalls.EGL_CONTEXT_LOST, Integer.MAX_VALUE);
+                Frames.sleep(2_000);  // the back-off reaches its second
+                long cpuStart = os.getProcessCpuTime();
+                Frames.sleep(10_000);
+                cpuNanos[0] = os.getProcessCpuTime() - cpuStart;
+                GlCalls.inject("eglSwapBuffers", 0, 0);
+            });
+            double cores = cpuNanos[0] / 10e9;
+            Map<String, Long> perKind = log.lines().collect(
+                    Collectors.groupingBy(line -> line.replaceAll("[(][0-9]+ in a row[)]", ""), Collectors.counting()));
+            System.out.printf(Locale.ROOT, "context lost at every swap: %.3f cores, log lines per kind in 12 s %s%n",
+                    cores, perKind);
+            assertTrue(cores < 0.1, "renewals cost " + cores + " of a core");
+            perKind.forEach((line, count) -> assertTrue(count <= 14, count + " times in 12 s: " + line));
+            showsWaves(scene);  // and it comes back once the context stays
+        }
+    }
+
+    /**
+     * An engine recreated quickly: the dropped controller still holds the
+     * window, so the new one's surface fails with EGL_BAD_ALLOC until the
+     * cleaner has released it; then the waves show, with no further call.
+     */
+    @Test
+    void aWindowHeldByADroppedControllerIsTakenOnceReleased() {
+        X11Window window = TestEnvironment.openWindow(0, SIZE, SIZE);
+        try (LuWaveJniWrapper next = new LuWaveJniWrapper()) {
+            long destroyed = GlCalls.count("eglDestroySurface");
+            long failed = GlCalls.count("eglCreateWindowSurfaceFailed");
+            dropAnimating(window);
+            next.create(0);
+            LiveScene.attachThroughWrapper(next, window);
+            next.startAnimation();
+            assertEquals(failed + 1, GlCalls.count("eglCreateWindowSurfaceFailed"), "the window was free already");
+            assertEquals(GlCalls.EGL_BAD_ALLOC, GlCalls.lastWindowSurfaceError());
+            while (GlCalls.count("eglDestroySurface") == destroyed) {
+                System.gc();
+                Frames.sleep(50);
+            }
+            long released = System.nanoTime();
+            window.fill(LiveScene.MARKER_RGB);  // what shows from now on is the new controller's
+            Picture.await(window, "the new controller's waves", p -> p.cornerDistance(CALM_RGB) <= 2 && p.maxExcess(CALM_RGB) >= 20);
+            System.out.printf(Locale.ROOT, "waves %.0f ms after the dropped controller released the window%n",
+                    (System.nanoTime() - released) / 1e6);
+        } finally {
+            window.close();
+        }
+    }
+
+    /**
+     * A caller with a GL context of its own (an app's GL view) keeps it
+     * current, with all its objects, through every lifecycle native, a wave
+     * type switch on a lost context and the end order included.
+     */
+    @Test
+    void theCallersOwnContextSurvivesEveryNative() {
+        assertTrue(GlCalls.makeOwnContext(), "no context of the test's own");
+        try {
+            try (LiveScene scene = new LiveScene(0, SIZE, SIZE)) {
+                assertTrue(GlCalls.ownContextIntact(), "after nativeCreate and nativeSurfaceChanged");
+                scene.animate();
+                Natives.setWaveType(scene.wave, 1);
+                assertTrue(GlCalls.ownContextIntact(), "after nativeSetWaveType");
+                GlCalls.inject("eglSwapBuffers", GlCalls.EGL_CONTEXT_LOST, 1);
+                Frames.await(1);
+                Natives.setWaveType(scene.wave, 0);
+                assertTrue(GlCalls.ownContextIntact(), "after nativeSetWaveType with the context lost");
+                Natives.stopAnimation(scene.wave);
+                Natives.surfaceChanged(scene.wave, scene.window.surface(X11Window.FORMAT_RGBA_8888),
+                        X11Window.FORMAT_RGBA_8888, SIZE - 8, SIZE - 8);
+                assertTrue(GlCalls.ownContextIntact(), "after nativeSurfaceChanged with a new size");
+            }
+            assertTrue(GlCalls.ownContextIntact(), "after the end order");
+        } finally {
+            GlCalls.dropOwnContext();
+        }
+    }
+
+    private static void dropAnimating(X11Window window) {
+        LuWaveJniWrapper dropped = new LuWaveJniWrapper();
+        dropped.create(0);
+        LiveScene.attachThroughWrapper(dropped, window);
+        dropped.startAnimation();
+        Frames.await(3);
     }
 
     @Test
@@ -99,37 +223,29 @@ class FaultInjectionTest {
         }
     }
 
-    /** The surface cannot be renewed either: the thread waits without drawing until the next start. */
+    /** The surface cannot be renewed at first either: the thread tries again by itself. */
     @Test
-    void aSurfaceThatCannotBeRenewedWaitsForTheNextStart() {
+    void aSurfaceThatCannotBeRenewedIsTriedAgain() {
         try (LiveScene scene = new LiveScene(0, SIZE, SIZE).animate()) {
             String log = GlCalls.logOf(() -> {
                 GlCalls.inject("eglCreateWindowSurface", GlCalls.EGL_BAD_ALLOC, 1);
                 GlCalls.inject("eglSwapBuffers", GlCalls.EGL_BAD_NATIVE_WINDOW, 1);
-                Frames.sleep(2000);  // 24 failed swaps, then the failed renewal
-                long swaps = GlCalls.swaps();
-                Frames.settle();
-                assertEquals(swaps, GlCalls.swaps(), "the thread goes on swapping");
+                Frames.sleep(1500);  // 24 failed swaps, then the failed renewal
+                showsWaves(scene);
             });
-            assertLogged(log, "eglCreateWindowSurface for a new surface failed: EGL_BAD_ALLOC");
-            Natives.startAnimation(scene.wave);
-            showsWaves(scene);
+            assertLogged(log, "eglCreateWindowSurface failed: EGL_BAD_ALLOC");
         }
     }
 
     @Test
-    void makeCurrentFailingOnTheThreadEndsItUntilTheNextStart() {
+    void makeCurrentFailingAtStartIsTriedAgain() {
         try (LiveScene scene = new LiveScene(0, SIZE, SIZE)) {
-            long swaps = GlCalls.swaps();
             String log = GlCalls.logOf(() -> {
                 GlCalls.inject("eglMakeCurrent", GlCalls.EGL_BAD_ACCESS, 1);
                 Natives.startAnimation(scene.wave);
-                Frames.settle();
+                showsWaves(scene);
             });
-            assertEquals(swaps, GlCalls.swaps(), "frames without a current context");
-            assertLogged(log, "eglMakeCurrent on the animation thread failed: EGL_BAD_ACCESS");
-            Natives.startAnimation(scene.wave);
-            showsWaves(scene);
+            assertLogged(log, "eglMakeCurrent at start failed: EGL_BAD_ACCESS");
         }
     }
 }

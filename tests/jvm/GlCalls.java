@@ -64,6 +64,17 @@ final class GlCalls {
     /** The EGL error of the last eglCreateWindowSurface that failed (EGL_SUCCESS 0x3000 if none did). */
     static native int lastWindowSurfaceError();
 
+    /**
+     * Makes a GL context of this thread's own current, with textures and a
+     * program in it, as an app's GL view would; false if it could not.
+     */
+    static native boolean makeOwnContext();
+
+    /** Whether this thread's own context is still current and all its objects alive. */
+    static native boolean ownContextIntact();
+
+    static native void dropOwnContext();
+
     private static native boolean active();
 
     static final int EGL_BAD_ACCESS = 0x3002;

@@ -99,6 +99,9 @@ class LibraryLoadingTest {
     void theOtherLibraryServesOnlyAWrapperClassOfItsOwnLoader() throws ReflectiveOperationException {
         String other = TestEnvironment.property("luwave.otherLibrary");
         try (LiveScene scene = new LiveScene(0, 96, 96).animate()) {
+            // A harness that restores the system properties after loading
+            // takes no mark away: it lives in the class.
+            System.getProperties().keySet().removeIf(key -> key.toString().endsWith(".natives"));
             UnsatisfiedLinkError refused = assertThrows(UnsatisfiedLinkError.class, () -> LuWaveJniWrapper.load(other));
             assertTrue(refused.getMessage().contains("libluwave_jni") && refused.getMessage().contains("libvelawave_jni"),
                     refused.getMessage());

@@ -26,8 +26,9 @@ import org.junit.jupiter.api.Test;
  * Lifecycle stress with two pictures on two windows at once, as a home screen
  * and a wallpaper preview would run them, driven through the wrapper's public
  * methods. After each run: the live GL objects are exactly what the two
- * renderers own, resident memory has stopped growing, no animation thread is
- * left, and both windows still show waves. Each run prints its figures.
+ * renderers own, resident memory has stopped growing, each picture has one
+ * render thread (none after destroy), a stop stops the frames, and both
+ * windows still show waves. Each run prints its figures.
  */
 @Tag("stress")
 class StressTest {
@@ -78,7 +79,7 @@ class StressTest {
                 Frames.returns("destroy", wave::destroy);
             }
             assertArrayEquals(liveBefore, liveObjects(), "GL objects left behind: " + str(minus(liveObjects(), liveBefore)));
-            assertEquals(0, frameThreads(), "animation threads left behind");
+            assertEquals(0, frameThreads(), "render threads left behind");
         } finally {
             windows.forEach(X11Window::close);
         }
@@ -202,11 +203,14 @@ class StressTest {
             Picture.await(window, "waves over the CALM gradient after " + name,
                     p -> p.cornerDistance(CALM_RGB) <= 2 && p.maxExcess(CALM_RGB) >= WAVE_LIGHT);
         }
-        assertEquals(PICTURES, frameThreads(), "one animation thread per picture");
+        assertEquals(PICTURES, frameThreads(), "one render thread per picture");
         for (LuWaveJniWrapper wave : waves) {
             Frames.returns("stopAnimation", wave::stopAnimation);
         }
-        assertEquals(0, frameThreads(), "animation threads left after stopping");
+        long swaps = GlCalls.swaps();
+        Frames.settle();
+        assertEquals(swaps, GlCalls.swaps(), "frames after stopping");
+        assertEquals(PICTURES, frameThreads(), "render threads end with their surfaces, not at a stop");
         assertArrayEquals(liveWithBoth, liveObjects(),
                 "live GL objects (texture, program, shader, framebuffer) differ from what two renderers own");
         System.out.printf(Locale.ROOT, "stress %s operations %d rss_kb %d %d %d growth_second_half_kb %d live %s%n",

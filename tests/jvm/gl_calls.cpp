@@ -11,7 +11,7 @@
 //
 // It also injects faults on command (GlCalls.inject): the next calls of a
 // chosen function fail with a chosen EGL error, which eglGetError then
-// reports. A swap failing with EGL_CONTEXT_LOST loses its context for good
+// reports. A swap or makeCurrent failing with EGL_CONTEXT_LOST loses its context for good
 // (every later swap or makeCurrent with it fails the same way), and one
 // failing with EGL_BAD_SURFACE or EGL_BAD_NATIVE_WINDOW does the same to its
 // surface, as on a device; a new context or surface works. Standard error can
@@ -204,7 +204,11 @@ EGLBoolean eglMakeCurrent(EGLDisplay display, EGLSurface draw, EGLSurface read, 
             tInjectedError = EGL_CONTEXT_LOST;
             return EGL_FALSE;
         }
-        if (injected("eglMakeCurrent")) return EGL_FALSE;
+        EGLint error = EGL_SUCCESS;
+        if (injected("eglMakeCurrent", &error)) {
+            if (error == EGL_CONTEXT_LOST) breakForGood(context);  // as a device loses it: for good
+            return EGL_FALSE;
+        }
     }
     return forward(display, draw, read, context);
 }
@@ -388,6 +392,63 @@ void resetFramePeriods(JNIEnv*, jclass) { gPeriods.reset(); }
 
 jint lastWindowSurfaceError(JNIEnv*, jclass) { return static_cast<jint>(gLastWindowSurfaceError.load()); }
 
+// A GL context of the calling thread's own, as an app's GL view has, with a
+// few objects in it: made here through the real functions, so the library's
+// counts never see it. One per thread.
+struct OwnContext {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLSurface surface = EGL_NO_SURFACE;
+    EGLContext context = EGL_NO_CONTEXT;
+    GLuint textures[4] = {};
+    GLuint program = 0;
+};
+thread_local OwnContext tOwn;
+
+jboolean makeOwnContext(JNIEnv*, jclass) {
+    OwnContext& own = tOwn;
+    own.display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                       EGL_NONE};
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, 8, EGL_HEIGHT, 8, EGL_NONE};
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglInitialize(own.display, nullptr, nullptr) ||
+        !eglChooseConfig(own.display, configAttributes, &config, 1, &count) || count < 1) {
+        return JNI_FALSE;
+    }
+    own.surface = eglCreatePbufferSurface(own.display, config, surfaceAttributes);
+    own.context =
+        real<decltype(&eglCreateContext)>("eglCreateContext")(own.display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (!real<decltype(&eglMakeCurrent)>("eglMakeCurrent")(own.display, own.surface, own.surface, own.context)) {
+        return JNI_FALSE;
+    }
+    real<decltype(&glGenTextures)>("glGenTextures")(4, own.textures);
+    for (GLuint texture : own.textures) glBindTexture(GL_TEXTURE_2D, texture);  // a name is a texture once bound
+    own.program = real<decltype(&glCreateProgram)>("glCreateProgram")();
+    return JNI_TRUE;
+}
+
+// Whether the thread's own context is still current and its objects alive.
+jboolean ownContextIntact(JNIEnv*, jclass) {
+    const OwnContext& own = tOwn;
+    if (eglGetCurrentContext() != own.context || own.context == EGL_NO_CONTEXT) return JNI_FALSE;
+    for (GLuint texture : own.textures) {
+        if (!glIsTexture(texture)) return JNI_FALSE;
+    }
+    return glIsProgram(own.program) ? JNI_TRUE : JNI_FALSE;
+}
+
+void dropOwnContext(JNIEnv*, jclass) {
+    OwnContext& own = tOwn;
+    real<decltype(&glDeleteTextures)>("glDeleteTextures")(4, own.textures);
+    real<decltype(&glDeleteProgram)>("glDeleteProgram")(own.program);
+    real<decltype(&eglMakeCurrent)>("eglMakeCurrent")(own.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    real<decltype(&eglDestroyContext)>("eglDestroyContext")(own.display, own.context);
+    real<decltype(&eglDestroySurface)>("eglDestroySurface")(own.display, own.surface);
+    own = OwnContext{};
+}
+
 // True when the process resolves EGL through this library, that is when it
 // was preloaded rather than only loaded from Java.
 jboolean active(JNIEnv*, jclass) {
@@ -443,6 +504,9 @@ const JNINativeMethod kMethods[] = {
     {const_cast<char*>("framePeriodHistogram"), const_cast<char*>("()[J"), fn(framePeriodHistogram)},
     {const_cast<char*>("resetFramePeriods"), const_cast<char*>("()V"), fn(resetFramePeriods)},
     {const_cast<char*>("lastWindowSurfaceError"), const_cast<char*>("()I"), fn(lastWindowSurfaceError)},
+    {const_cast<char*>("makeOwnContext"), const_cast<char*>("()Z"), fn(makeOwnContext)},
+    {const_cast<char*>("ownContextIntact"), const_cast<char*>("()Z"), fn(ownContextIntact)},
+    {const_cast<char*>("dropOwnContext"), const_cast<char*>("()V"), fn(dropOwnContext)},
     {const_cast<char*>("active"), const_cast<char*>("()Z"), fn(active)},
     {const_cast<char*>("injectFault"), const_cast<char*>("(Ljava/lang/String;II)Z"), fn(inject)},
     {const_cast<char*>("startLogCapture"), const_cast<char*>("(Ljava/lang/String;)Z"), fn(startLogCapture)},
