@@ -3,8 +3,8 @@
 // vector stores. Values pass through unchanged (no arithmetic).
 #pragma once
 
-#include "engine/curves.h"
 #include "engine/float4.h"
+#include "engine/wave_line.h"
 
 namespace luwave {
 inline namespace LUWAVE_BUILD {
