@@ -1,4 +1,4 @@
-// Frame pacing arithmetic of the animation thread, kept apart so it can be
+// Frame pacing arithmetic of the render thread, kept apart so it can be
 // tested as a function.
 #pragma once
 

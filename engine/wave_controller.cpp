@@ -11,11 +11,6 @@ std::unique_ptr<WaveRenderer> LuWave::replaceRenderer(std::unique_ptr<WaveRender
     return next;
 }
 
-void LuWave::initialize() {
-    std::lock_guard<std::mutex> lock(frameMutex);
-    renderer->initialize();
-}
-
 void LuWave::resize(int newWidth, int newHeight) {
     std::lock_guard<std::mutex> lock(frameMutex);
     lastWidth = newWidth;
@@ -34,51 +29,8 @@ void LuWave::terminate(bool contextCurrent) {
     lastHeight = 0;
 }
 
-void LuWave::forgetGlObjects() {
-    std::lock_guard<std::mutex> lock(frameMutex);
-    renderer->forgetGlObjects();
-}
-
-bool LuWave::glReady() {
-    std::lock_guard<std::mutex> lock(frameMutex);
-    return renderer->glReady();
-}
-
-void LuWave::clear() {
-    std::lock_guard<std::mutex> lock(frameMutex);
-    renderer->clear();
-}
-
-void LuWave::generateRipple(float speedImpulse, float amplitudeImpulse) {
-    std::lock_guard<std::mutex> lock(frameMutex);
-    renderer->generateRipple(speedImpulse, amplitudeImpulse);
-}
-
-void LuWave::setRippleIntensity(float intensity) {
-    std::lock_guard<std::mutex> lock(frameMutex);
-    renderer->setRippleIntensity(intensity);
-}
-
-void LuWave::setRippleMode(int mode) {
-    std::lock_guard<std::mutex> lock(frameMutex);
-    renderer->setRippleMode(mode);
-}
-
-void LuWave::setWaveOffset(float offset) {
-    std::lock_guard<std::mutex> lock(frameMutex);
-    renderer->setOffset(offset);
-}
-
-void LuWave::setCornerColors(const float* colors, const float* mixColor) {
-    std::lock_guard<std::mutex> lock(frameMutex);
-    renderer->setCornerColors(colors, mixColor);
-}
-
 void LuWave::drawFrame(float dt) {
-    {
-        std::lock_guard<std::mutex> lock(frameMutex);
-        renderer->update(dt);
-    }
+    Locked(*this)->update(dt);
     sched_yield();
     if (dirty.load() != 0) {
         {
@@ -89,10 +41,7 @@ void LuWave::drawFrame(float dt) {
         }
         sched_yield();
     }
-    {
-        std::lock_guard<std::mutex> lock(frameMutex);
-        renderer->render();
-    }
+    Locked(*this)->render();
     sched_yield();
 }
 

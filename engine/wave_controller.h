@@ -25,19 +25,24 @@ public:
     // forgets with it.
     std::unique_ptr<WaveRenderer> replaceRenderer(std::unique_ptr<WaveRenderer> next);
 
-    void initialize();
+    // Each takes frameMutex for its own duration.
+    void initialize() { Locked(*this)->initialize(); }
     void resize(int newWidth, int newHeight);  // records lastWidth/lastHeight first
     // Deletes the renderer's GL objects if their context is current, else
     // only forgets them; zeroes lastWidth/lastHeight afterwards.
     void terminate(bool contextCurrent);
-    void forgetGlObjects();  // after a lost context: the names died with it
-    bool glReady();
-    void clear();
-    void generateRipple(float speedImpulse, float amplitudeImpulse);
-    void setRippleIntensity(float intensity);
-    void setRippleMode(int mode);
-    void setWaveOffset(float offset);
-    void setCornerColors(const float* colors, const float* mixColor);
+    void forgetGlObjects() { Locked(*this)->forgetGlObjects(); }  // after a lost context: the names died with it
+    bool glReady() { return Locked(*this)->glReady(); }
+    void clear() { Locked(*this)->clear(); }
+    void generateRipple(float speedImpulse, float amplitudeImpulse) {
+        Locked(*this)->generateRipple(speedImpulse, amplitudeImpulse);
+    }
+    void setRippleIntensity(float intensity) { Locked(*this)->setRippleIntensity(intensity); }
+    void setRippleMode(int mode) { Locked(*this)->setRippleMode(mode); }
+    void setWaveOffset(float offset) { Locked(*this)->setOffset(offset); }
+    void setCornerColors(const float* colors, const float* mixColor) {
+        Locked(*this)->setCornerColors(colors, mixColor);
+    }
 
     // One frame of the render thread, in three locked steps with a yield
     // after each: update; background and overlay when dirty; render.
@@ -48,6 +53,18 @@ public:
     int lastWidth = 0;              // of the last resize; 0 = none
     int lastHeight = 0;
     std::mutex frameMutex;
+
+private:
+    // The renderer with frameMutex held for the full expression.
+    class Locked {
+    public:
+        explicit Locked(LuWave& wave) : lock_(wave.frameMutex), renderer_(*wave.renderer) {}
+        WaveRenderer* operator->() const { return &renderer_; }
+
+    private:
+        std::lock_guard<std::mutex> lock_;
+        WaveRenderer& renderer_;
+    };
 };
 
 }  // namespace LUWAVE_BUILD

@@ -109,7 +109,7 @@ void create(JNIEnv* env, jobject object, jint type) {
 
 // Also takes a controller whose wrapper has been garbage-collected (its weak
 // reference reads as null) from any caller: that is how the wrapper's cleaner
-// releases a picture that was dropped without destroy().
+// releases a controller whose wrapper was dropped without destroy().
 void destroy(JNIEnv* env, jobject object) {
     std::shared_ptr<Controller> controller;
     {

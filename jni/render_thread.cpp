@@ -33,37 +33,17 @@ constexpr int64_t kMaxSurfacePixels = int64_t{1} << 25;
 
 }  // namespace
 
-Condition RenderThread::condition() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return condition_;
-}
-
-Blocker RenderThread::blocker() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return blocker_;
-}
-
-bool RenderThread::running() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return running_;
-}
-
-// ---- Commands, on the caller's thread --------------------------------------
-
 void RenderThread::surfaceChanged(SurfaceRequest request) {
     if (request.width <= 0 || request.height <= 0) return;
     std::lock_guard<std::mutex> lifecycle(lifecycle_);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (condition_ == Condition::kDestroyed) return;
-        request_ = std::move(request);
-    }
+    if (condition() == Condition::kDestroyed || (!thread_.joinable() && eglDisplay() == EGL_NO_DISPLAY)) return;
+    request_ = std::move(request);  // the thread reads it after post(), which orders the two
     if (!thread_.joinable()) {
-        if (eglDisplay() == EGL_NO_DISPLAY) return;
         try {
             thread_ = std::thread(&RenderThread::run, this);
         } catch (const std::system_error&) {
             logFault("the render thread could not be started");
+            request_ = SurfaceRequest{};  // lets the window go
             return;
         }
     }
@@ -90,11 +70,8 @@ void RenderThread::stop() {
 
 void RenderThread::setWaveType(int waveType) {
     std::lock_guard<std::mutex> lifecycle(lifecycle_);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (condition_ == Condition::kDestroyed) return;
-        waveType_ = waveType;
-    }
+    if (condition() == Condition::kDestroyed) return;
+    waveType_ = waveType;
     if (thread_.joinable()) {
         post(Command::kSetWaveType);
     } else {
@@ -127,8 +104,6 @@ void RenderThread::post(Command command) {
     wake_.notify_all();
     done_.wait(lock, [&] { return commandsDone_ >= ticket; });
 }
-
-// ---- The render thread -----------------------------------------------------
 
 void RenderThread::run() {
     requestFineTimerSlack();  // frames are paced by sleeps: they end on time
@@ -188,30 +163,17 @@ void RenderThread::run() {
 void RenderThread::execute(Command command) {
     switch (command) {
         case Command::kSurfaceChanged: {
-            SurfaceRequest request;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                request = std::move(request_);
+            if (surface_) {  // an existing surface stays in use even if another window arrives
+                request_.window = window_.window;
+                request_.windowHold = std::move(window_.windowHold);
             }
-            // An existing surface stays in use even if another window arrives.
-            if (!surface_) {
-                window_.window = request.window;
-                window_.windowHold = std::move(request.windowHold);
-            }
-            window_.windowFormat = request.windowFormat;
-            window_.width = request.width;
-            window_.height = request.height;
+            window_ = std::move(request_);
             renewals_ = 0;
             applySurface();
             break;
         }
         case Command::kSetWaveType: {
-            int waveType = 0;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                waveType = waveType_;
-            }
-            std::unique_ptr<WaveRenderer> old = wave_.replaceRenderer(createRenderer(waveType));
+            std::unique_ptr<WaveRenderer> old = wave_.replaceRenderer(createRenderer(waveType_));
             if (binding_.bound()) old->terminate();  // otherwise its names went with a lost context
             old.reset();
             needsInitialize_ = true;
@@ -225,8 +187,6 @@ void RenderThread::execute(Command command) {
             surface_.reset();
             context_.reset();
             window_ = SurfaceRequest{};
-            config_ = nullptr;
-            needsInitialize_ = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 running_ = false;
@@ -259,8 +219,6 @@ void RenderThread::drawFrame() {
         swapFailed(eglGetError());
     }
 }
-
-// ---- Surface, context and renderer: made, recovered, refused ---------------
 
 // Creates what is missing, makes it current, readies the renderer and sizes
 // it to the size last asked for; a changed size also clears and swaps once.
@@ -364,7 +322,11 @@ void RenderThread::logEglFailure(const char* what, EGLint error) {
 // Logs an EGL call that failed and schedules the next try. Returns false.
 bool RenderThread::eglFailed(const char* what, EGLint error) {
     logEglFailure(what, error);
-    retryLater();
+    if (error == EGL_BAD_NATIVE_WINDOW) {
+        setCondition(Condition::kCannotDraw, Blocker::kWindowGone);  // retrying cannot bring it back
+    } else {
+        retryLater();
+    }
     return false;
 }
 

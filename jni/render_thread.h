@@ -35,6 +35,7 @@ enum class Blocker : uint8_t {
     // context was lost or the surface died. The thread retries by itself,
     // waiting twice as long after each failure, up to a second.
     kEgl,
+    kWindowGone,      // EGL_BAD_NATIVE_WINDOW: until the next surfaceChanged or start
     kSizeRefused,     // over the GPU's limits: until a surfaceChanged with a size that fits
     kProgramsFailed,  // until the next surfaceChanged, start or setWaveType builds them again
 };
@@ -75,13 +76,18 @@ public:
     // surfaceDestroyed, then kDestroyed for good.
     void shutDown();
 
-    Condition condition() const;
-    Blocker blocker() const;
-    bool running() const;  // started and not stopped: frames come while condition() is kReady
+    Condition condition() const { return guarded(condition_); }
+    Blocker blocker() const { return guarded(blocker_); }
+    bool running() const { return guarded(running_); }  // started, not stopped: frames come while kReady
 
 private:
     enum class Command : uint8_t { kNone, kSurfaceChanged, kSetWaveType, kTearDown };
 
+    template <typename T>
+    T guarded(const T& field) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return field;
+    }
     void post(Command command);  // waits until the thread has run it
     void tearDown();
     void run();
@@ -116,9 +122,11 @@ private:
     Command command_ = Command::kNone;
     uint64_t commandsPosted_ = 0;
     uint64_t commandsDone_ = 0;
+    uint64_t retryAtNanos_ = 0;
+
+    // A command's arguments: written by the caller before post(), read by the thread after.
     SurfaceRequest request_;
     int waveType_ = 0;
-    uint64_t retryAtNanos_ = 0;
 
     // The render thread's own.
     EGLConfig config_ = nullptr;

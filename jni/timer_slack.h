@@ -1,4 +1,4 @@
-// The animation thread's timer slack.
+// The render thread's timer slack.
 #pragma once
 
 #if defined(__linux__)  // Android included

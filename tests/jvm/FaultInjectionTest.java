@@ -150,23 +150,26 @@ class FaultInjectionTest {
     void aWindowHeldByADroppedControllerIsTakenOnceReleased() {
         X11Window window = TestEnvironment.openWindow(0, SIZE, SIZE);
         try (LuWaveJniWrapper next = new LuWaveJniWrapper()) {
-            long destroyed = GlCalls.count("eglDestroySurface");
             long failed = GlCalls.count("eglCreateWindowSurfaceFailed");
             dropAnimating(window);
+            long created = GlCalls.count("eglCreateWindowSurface");
             next.create(0);
             LiveScene.attachThroughWrapper(next, window);
             next.startAnimation();
-            assertEquals(failed + 1, GlCalls.count("eglCreateWindowSurfaceFailed"), "the window was free already");
+            assertTrue(GlCalls.count("eglCreateWindowSurfaceFailed") > failed, "the window was free already");
             assertEquals(GlCalls.EGL_BAD_ALLOC, GlCalls.lastWindowSurfaceError());
-            while (GlCalls.count("eglDestroySurface") == destroyed) {
+            // Only the dropped controller's release lets the new one make its surface.
+            long collecting = System.nanoTime();
+            while (GlCalls.count("eglCreateWindowSurface") == created) {
+                assertTrue(System.nanoTime() - collecting < Frames.PATIENCE_MILLIS * 1_000_000L, "never took the window");
                 System.gc();
-                Frames.sleep(50);
+                Frames.sleep(20);
             }
             long released = System.nanoTime();
             window.fill(LiveScene.MARKER_RGB);  // what shows from now on is the new controller's
             Picture.await(window, "the new controller's waves", p -> p.cornerDistance(CALM_RGB) <= 2 && p.maxExcess(CALM_RGB) >= 20);
-            System.out.printf(Locale.ROOT, "waves %.0f ms after the dropped controller released the window%n",
-                    (System.nanoTime() - released) / 1e6);
+            System.out.printf(Locale.ROOT, "the window taken %.0f ms after the first collection; waves %.0f ms later%n",
+                    (released - collecting) / 1e6, (System.nanoTime() - released) / 1e6);
         } finally {
             window.close();
         }

@@ -239,9 +239,9 @@ EGLSurface eglCreateWindowSurface(EGLDisplay display, EGLConfig config, EGLNativ
     if (surface != EGL_NO_SURFACE) {
         bump("eglCreateWindowSurface");
     } else {
-        // Kept for the test's message.
-        gLastWindowSurfaceError.store(error != EGL_SUCCESS ? error : realGetError());
-        if (error != EGL_SUCCESS) tInjectedError = error;
+        // Kept for the test's message, and left for the caller's eglGetError too.
+        tInjectedError = error != EGL_SUCCESS ? error : realGetError();
+        gLastWindowSurfaceError.store(tInjectedError);
         bump("eglCreateWindowSurfaceFailed");
     }
     return surface;

@@ -6,7 +6,7 @@ import java.lang.ref.Cleaner;
 /**
  * The Java side of one animated wave picture: luminous wave lines over a
  * four-corner colour gradient, drawn with OpenGL ES 2.0 on a {@link Surface}
- * at 24 frames per second by a native animation thread.
+ * at 24 frames per second by a native render thread.
  *
  * <p>Two native libraries implement this class; a class loader loads exactly
  * one of them, because both register their methods on this class:
