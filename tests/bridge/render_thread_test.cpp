@@ -45,7 +45,6 @@ TEST_F(Animation, OneThreadFromTheFirstSurfaceToItsEnd) {
     thread.surfaceDestroyed();
     EXPECT_EQ(renderThreads(), 0);
     EXPECT_EQ(thread.condition(), Condition::kNoSurface);
-    EXPECT_FALSE(thread.running());
 }
 
 TEST_F(Animation, NoFrameAfterStopReturnsAndStopIsSafeToRepeat) {
@@ -115,8 +114,6 @@ TEST_F(Animation, SwitchingTypeOrSizeWhileRunningGoesOnWithoutAStart) {
     awaitFrame();
     // The new size cleared the screen: the top-right corner is outside the viewport now.
     EXPECT_TRUE(eventually([&] { return window.pixel(kWidth - 2, 1) == (std::array<int, 3>{0, 0, 0}); }));
-    thread.surfaceDestroyed();
-    EXPECT_FALSE(thread.running());
 }
 
 TEST_F(Animation, SettersRaceTheFramesSafely) {

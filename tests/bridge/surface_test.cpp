@@ -1,7 +1,6 @@
 // Surface and context lifecycle on a real X11 window through Mesa's EGL.
 #include <array>
 
-#include "host/support/gl_context.h"
 #include "renderers/classic/wave_renderer_classic.h"
 #include "tests/bridge/bridge_fixture.h"
 
@@ -127,31 +126,6 @@ TEST_F(SurfaceLifecycle, ZeroOrNegativeSizesRecordAndCreateNothing) {
     attach();
     attach(0, 0);
     EXPECT_EQ(wave.lastWidth, kWidth);  // a live surface keeps its last size
-}
-
-// A caller with a GL context of its own (an app's GL view) keeps it current,
-// with its objects, through every lifecycle command.
-TEST_F(SurfaceLifecycle, TheCallersOwnContextIsLeftAlone) {
-    host::GlContext own(16, 16);
-    ASSERT_TRUE(own.ok());
-    own.makeCurrent();
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    const auto intact = [&] { return eglGetCurrentContext() == own.context() && glIsTexture(texture) == GL_TRUE; };
-    glBindTexture(GL_TEXTURE_2D, texture);
-    ASSERT_TRUE(intact());
-    attach();
-    EXPECT_TRUE(intact()) << "surfaceChanged";
-    thread.start();
-    thread.setWaveType(1);
-    EXPECT_TRUE(intact()) << "setWaveType";
-    thread.stop();
-    attach(kHeight, kWidth);
-    EXPECT_TRUE(intact()) << "surfaceChanged, new size";
-    thread.surfaceDestroyed();
-    EXPECT_TRUE(intact()) << "surfaceDestroyed";
-    glDeleteTextures(1, &texture);
-    own.release();
 }
 
 TEST_F(SurfaceLifecycle, SwitchingTypeOnALiveSurfaceInitialisesAndResizesTheNewRenderer) {

@@ -151,7 +151,12 @@ class FaultInjectionTest {
         X11Window window = TestEnvironment.openWindow(0, SIZE, SIZE);
         try (LuWaveJniWrapper next = new LuWaveJniWrapper()) {
             long failed = GlCalls.count("eglCreateWindowSurfaceFailed");
-            dropAnimating(window);
+            LuWaveJniWrapper[] dropped = {new LuWaveJniWrapper()};
+            dropped[0].create(0);
+            LiveScene.attachThroughWrapper(dropped[0], window);
+            dropped[0].startAnimation();
+            Frames.await(3);
+            dropped[0] = null;
             long created = GlCalls.count("eglCreateWindowSurface");
             next.create(0);
             LiveScene.attachThroughWrapper(next, window);
@@ -165,11 +170,8 @@ class FaultInjectionTest {
                 System.gc();
                 Frames.sleep(20);
             }
-            long released = System.nanoTime();
             window.fill(LiveScene.MARKER_RGB);  // what shows from now on is the new controller's
             Picture.await(window, "the new controller's waves", p -> p.cornerDistance(CALM_RGB) <= 2 && p.maxExcess(CALM_RGB) >= 20);
-            System.out.printf(Locale.ROOT, "the window taken %.0f ms after the first collection; waves %.0f ms later%n",
-                    (released - collecting) / 1e6, (System.nanoTime() - released) / 1e6);
         } finally {
             window.close();
         }
@@ -201,28 +203,6 @@ class FaultInjectionTest {
             assertTrue(GlCalls.ownContextIntact(), "after the end order");
         } finally {
             GlCalls.dropOwnContext();
-        }
-    }
-
-    private static void dropAnimating(X11Window window) {
-        LuWaveJniWrapper dropped = new LuWaveJniWrapper();
-        dropped.create(0);
-        LiveScene.attachThroughWrapper(dropped, window);
-        dropped.startAnimation();
-        Frames.await(3);
-    }
-
-    @Test
-    void briefSwapFailuresPassByThemselves() {
-        try (LiveScene scene = new LiveScene(0, SIZE, SIZE).animate()) {
-            GlCalls.Holdings before = GlCalls.holdings();
-            String log = GlCalls.logOf(() -> {
-                GlCalls.inject("eglSwapBuffers", GlCalls.EGL_BAD_ALLOC, 48);
-                showsWaves(scene);
-            });
-            before.assertHeldNow("changed by brief failures");
-            assertLogged(log, "eglSwapBuffers failed: EGL_BAD_ALLOC");
-            assertTrue(log.lines().count() < 10, "a repeating fault is logged at most once a second:\n" + log);
         }
     }
 

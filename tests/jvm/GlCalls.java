@@ -64,10 +64,7 @@ final class GlCalls {
     /** The EGL error of the last eglCreateWindowSurface that failed (EGL_SUCCESS 0x3000 if none did). */
     static native int lastWindowSurfaceError();
 
-    /**
-     * Makes a GL context of this thread's own current, with textures and a
-     * program in it, as an app's GL view would; false if it could not.
-     */
+    /** Makes a GL context of this thread's own current, with textures and a program, as an app's GL view would. */
     static native boolean makeOwnContext();
 
     /** Whether this thread's own context is still current and all its objects alive. */

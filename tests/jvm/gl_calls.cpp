@@ -392,15 +392,13 @@ void resetFramePeriods(JNIEnv*, jclass) { gPeriods.reset(); }
 
 jint lastWindowSurfaceError(JNIEnv*, jclass) { return static_cast<jint>(gLastWindowSurfaceError.load()); }
 
-// A GL context of the calling thread's own, as an app's GL view has, with a
-// few objects in it: made here through the real functions, so the library's
-// counts never see it. One per thread.
+// A GL context of the calling thread's own, with a few objects, as an app's
+// GL view has: made through the real functions, unseen by the counts.
 struct OwnContext {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLSurface surface = EGL_NO_SURFACE;
     EGLContext context = EGL_NO_CONTEXT;
-    GLuint textures[4] = {};
-    GLuint program = 0;
+    GLuint textures[4] = {}, program = 0;
 };
 thread_local OwnContext tOwn;
 
@@ -433,10 +431,9 @@ jboolean makeOwnContext(JNIEnv*, jclass) {
 jboolean ownContextIntact(JNIEnv*, jclass) {
     const OwnContext& own = tOwn;
     if (eglGetCurrentContext() != own.context || own.context == EGL_NO_CONTEXT) return JNI_FALSE;
-    for (GLuint texture : own.textures) {
-        if (!glIsTexture(texture)) return JNI_FALSE;
-    }
-    return glIsProgram(own.program) ? JNI_TRUE : JNI_FALSE;
+    bool alive = glIsProgram(own.program);
+    for (GLuint texture : own.textures) alive = alive && glIsTexture(texture);
+    return alive ? JNI_TRUE : JNI_FALSE;
 }
 
 void dropOwnContext(JNIEnv*, jclass) {
