@@ -29,9 +29,11 @@ void LuWave::terminate(bool contextCurrent) {
     lastHeight = 0;
 }
 
-void LuWave::drawFrame(float dt) {
-    Locked(*this)->update(dt);
-    sched_yield();
+void LuWave::drawFrame(float dt, int steps) {
+    for (int step = 0; step < steps; ++step) {
+        Locked(*this)->update(dt);
+        sched_yield();
+    }
     if (dirty.load() != 0) {
         {
             std::lock_guard<std::mutex> lock(frameMutex);

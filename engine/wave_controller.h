@@ -44,9 +44,11 @@ public:
         Locked(*this)->setCornerColors(colors, mixColor);
     }
 
-    // One frame of the render thread, in three locked steps with a yield
-    // after each: update; background and overlay when dirty; render.
-    void drawFrame(float dt);
+    // One frame of the render thread, in locked steps with a yield after
+    // each: `steps` updates by dt (0 draws the last state again); background
+    // and overlay when dirty; render.
+    void drawFrame(float dt, int steps = 1);
+    bool hasGeometry() { return Locked(*this)->waveLines[0].lineVertexCount > 0; }  // an update has run
 
     std::unique_ptr<WaveRenderer> renderer;
     std::atomic<uint8_t> dirty{0};  // background and overlay to be repainted before the next frame

@@ -1,4 +1,5 @@
-// The JNI bridge: registers the fifteen natives of the Java wrapper and maps
+// The JNI bridge: registers the natives of the Java wrapper (the fifteen and
+// two for a wallpaper engine: power mode, draw now) and maps
 // its int field mPointer to a controller. Natives only find their controller
 // and forward; every one of them does nothing when there is none.
 #include <jni.h>
@@ -162,10 +163,16 @@ void nativeStopAnimation(JNIEnv* env, jobject object) {
     if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->stop();
 }
 
+// A change to show: in still mode the controller draws one new frame for it.
+void requestFrame(JNIEnv* env, jobject object) {
+    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->requestFrame();
+}
+
 void generateRipple(JNIEnv* env, jobject object, jfloat speedImpulse, jfloat amplitudeImpulse) {
     std::shared_ptr<LuWave> wave = getLuWave(env, object);
     if (!wave || !std::isfinite(speedImpulse) || !std::isfinite(amplitudeImpulse)) return;
     wave->generateRipple(speedImpulse, amplitudeImpulse);
+    requestFrame(env, object);
 }
 
 void setRippleMode(JNIEnv* env, jobject object, jint mode) {
@@ -189,20 +196,38 @@ void setCornerColors(JNIEnv* env, jobject object, jfloatArray colors, jfloatArra
     if (!allFinite(colorBuffer, 16) || !allFinite(mixBuffer, 4)) return;
     wave->setCornerColors(colorBuffer, mixBuffer);
     wave->dirty.store(1);  // even for unchanged colours: the next frame repaints
+    requestFrame(env, object);
 }
 
 void setWaveType(JNIEnv* env, jobject object, jint type) {
-    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->setWaveType(type);
+    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) {
+        thread->setWaveType(type);
+        thread->requestFrame();
+    }
 }
 
 void setWaveOffset(JNIEnv* env, jobject object, jfloat offset) {
     std::shared_ptr<LuWave> wave = getLuWave(env, object);
-    if (wave && std::isfinite(offset)) wave->setWaveOffset(offset);
+    if (!wave || !std::isfinite(offset)) return;
+    wave->setWaveOffset(offset);
+    requestFrame(env, object);
 }
 
 void setRippleIntensity(JNIEnv* env, jobject object, jfloat intensity) {
     std::shared_ptr<LuWave> wave = getLuWave(env, object);
     if (wave && std::isfinite(intensity)) wave->setRippleIntensity(intensity);
+}
+
+// Beside the fifteen: 0 full (24 frames a second), 1 reduced (12), 2 still;
+// any other value changes nothing.
+void setPowerMode(JNIEnv* env, jobject object, jint mode) {
+    if (mode < 0 || mode > 2) return;
+    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->setPowerMode(PowerMode(mode));
+}
+
+jboolean drawNow(JNIEnv* env, jobject object) {
+    std::shared_ptr<RenderThread> thread = renderThread(env, object);
+    return thread && thread->drawNow() ? JNI_TRUE : JNI_FALSE;
 }
 
 template <typename Function>
@@ -227,6 +252,8 @@ const JNINativeMethod kMethodTable[] = {
     {const_cast<char*>("nativeSetWaveType"), const_cast<char*>("(I)V"), fn(setWaveType)},
     {const_cast<char*>("nativeSetWaveOffset"), const_cast<char*>("(F)V"), fn(setWaveOffset)},
     {const_cast<char*>("nativeSetRippleIntensity"), const_cast<char*>("(F)V"), fn(setRippleIntensity)},
+    {const_cast<char*>("nativeSetPowerMode"), const_cast<char*>("(I)V"), fn(setPowerMode)},
+    {const_cast<char*>("nativeDrawNow"), const_cast<char*>("()Z"), fn(drawNow)},
 };
 
 }  // namespace

@@ -79,6 +79,27 @@ void RenderThread::setWaveType(int waveType) {
     }
 }
 
+bool RenderThread::drawNow() {
+    std::lock_guard<std::mutex> lifecycle(lifecycle_);
+    if (!thread_.joinable() || condition() != Condition::kReady) return false;
+    post(Command::kDrawNow);
+    return drawn_;
+}
+
+void RenderThread::setPowerMode(PowerMode mode) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    powerMode_ = mode;
+    frameRequested_ = true;  // still: the current picture, once
+    wake_.notify_all();
+}
+
+void RenderThread::requestFrame() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (powerMode_ != PowerMode::kStill) return;  // the next frame comes anyway
+    frameRequested_ = true;
+    wake_.notify_all();
+}
+
 void RenderThread::surfaceDestroyed() {
     std::lock_guard<std::mutex> lifecycle(lifecycle_);
     tearDown();
@@ -106,12 +127,22 @@ void RenderThread::post(Command command) {
 }
 
 void RenderThread::run() {
-    requestFineTimerSlack();  // frames are paced by sleeps: they end on time
+    requestFineTimerSlack();  // frames wait for their refresh: the waits end on time
+    display_ = platform::DisplayClock::create();
     std::unique_lock<std::mutex> lock(mutex_);
     bool named = false;
     bool frameNext = false;  // a command came between two frames: draw before taking another
     for (;;) {
-        const bool drawing = condition_ == Condition::kReady && running_;
+        const bool drawing = wantsFrame();
+        // The display is asked for the animation's rate while it runs, and left to itself otherwise.
+        const bool animating = drawing && powerMode_ != PowerMode::kStill;
+        const float rate = animating ? (powerMode_ == PowerMode::kReduced ? 12.0f : 24.0f) : 0.0f;
+        if (rate != requestedRate_) {
+            lock.unlock();
+            requestFrameRate(rate);
+            lock.lock();
+            continue;
+        }
         if (command_ != Command::kNone && !(frameNext && drawing)) {
             const Command command = std::exchange(command_, Command::kNone);
             lock.unlock();
@@ -119,7 +150,7 @@ void RenderThread::run() {
             lock.lock();
             ++commandsDone_;
             done_.notify_all();
-            if (command == Command::kTearDown) return;
+            if (command == Command::kTearDown) break;
             frameNext = true;
             // Named for debuggers and thread listings once its first context
             // exists: a driver may start helper threads from the thread that
@@ -131,17 +162,8 @@ void RenderThread::run() {
             restart();
             lock.lock();
         } else if (drawing) {
-            inFrame_ = true;
-            lock.unlock();
-            const uint64_t frameStart = monotonicNanos();
-            drawFrame();
-            lock.lock();
-            inFrame_ = false;
-            done_.notify_all();
+            drawFrame(lock);
             frameNext = false;
-            // The rest of the frame period, cut short by any command or a stop.
-            const auto sleep = std::chrono::microseconds(frameSleepMicros(monotonicNanos() - frameStart));
-            wake_.wait_for(lock, sleep, [this] { return command_ != Command::kNone || restartPending_ || !running_; });
         } else if (condition_ == Condition::kCannotDraw && blocker_ == Blocker::kEgl) {
             const uint64_t now = monotonicNanos();
             if (now >= retryAtNanos_) {
@@ -153,11 +175,12 @@ void RenderThread::run() {
                                [this] { return command_ != Command::kNone || restartPending_; });
             }
         } else {
-            wake_.wait(lock, [this] {
-                return command_ != Command::kNone || restartPending_ || (condition_ == Condition::kReady && running_);
-            });
+            // Nothing to draw (stopped, still, or cannot): no wakeups until a call asks.
+            wake_.wait(lock, [this] { return command_ != Command::kNone || restartPending_ || wantsFrame(); });
         }
     }
+    lock.unlock();
+    display_.reset();
 }
 
 void RenderThread::execute(Command command) {
@@ -181,7 +204,13 @@ void RenderThread::execute(Command command) {
             applySurface();
             break;
         }
+        case Command::kDrawNow:
+            // A frame of the state as it is; the first frame if none was drawn yet.
+            wave_.drawFrame(kFrameTimeStep, wave_.hasGeometry() ? 0 : 1);
+            drawn_ = swap(monotonicNanos());
+            break;
         case Command::kTearDown:
+            requestFrameRate(0.0f);
             wave_.terminate(binding_.bound());
             binding_.release();
             surface_.reset();
@@ -201,6 +230,7 @@ void RenderThread::execute(Command command) {
 // while stopped, and what could not draw is tried again now.
 void RenderThread::restart() {
     renewals_ = 0;
+    scheduleRate_ = 0;  // a new run from the next refresh
     if (condition() == Condition::kReady) {
         const EGLint error = binding_.bind(surface_, context_);
         if (error == EGL_SUCCESS) return;
@@ -210,14 +240,53 @@ void RenderThread::restart() {
     applySurface();
 }
 
-void RenderThread::drawFrame() {
-    wave_.drawFrame(kFrameTimeStep);
+bool RenderThread::wantsFrame() const {
+    return condition_ == Condition::kReady && running_ && (powerMode_ != PowerMode::kStill || frameRequested_);
+}
+
+// One frame: drawn at once, then shown at its refresh. A stop while it waits
+// for that drops it; a command shows it at once.
+void RenderThread::drawFrame(std::unique_lock<std::mutex>& lock) {
+    const int steps = powerMode_ == PowerMode::kReduced ? 2 : 1;
+    if (powerMode_ == PowerMode::kStill || scheduleRate_ != 24 / steps) {
+        scheduleRate_ = 24 / steps;
+        schedule_.start(monotonicNanos(), display_->grid(), scheduleRate_);
+    }
+    frameRequested_ = false;
+    inFrame_ = true;
+    lock.unlock();
+    wave_.drawFrame(kFrameTimeStep, steps);
+    const int64_t refresh = schedule_.present(monotonicNanos(), display_->grid());
+    lock.lock();
+    wake_.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::nanoseconds(refresh)),
+                     [this] { return command_ != Command::kNone || !running_; });
+    if (running_) {
+        const int64_t now = monotonicNanos();
+        if (now < refresh) scheduleRate_ = 0;  // shown early for a command: the next run starts from here
+        lock.unlock();
+        swap(std::min(refresh, now));
+        lock.lock();
+    }
+    inFrame_ = false;
+    done_.notify_all();
+}
+
+// Presents the frame drawn for the refresh at refreshNanos; false if the
+// swap failed (then recovered from).
+bool RenderThread::swap(int64_t refreshNanos) {
+    display_->presentAt(eglDisplay(), surface_.get(), refreshNanos);
     if (eglSwapBuffers(eglDisplay(), surface_.get())) {
         failedSwaps_ = 0;
         if (renewals_ > 0 && ++goodSwaps_ >= kSwapsInASecond) renewals_ = goodSwaps_ = 0;
-    } else {
-        swapFailed(eglGetError());
+        return true;
     }
+    swapFailed(eglGetError());
+    return false;
+}
+
+void RenderThread::requestFrameRate(float framesPerSecond) {
+    requestedRate_ = framesPerSecond;
+    if (surface_) display_->requestFrameRate(window_.window, framesPerSecond);
 }
 
 // Creates what is missing, makes it current, readies the renderer and sizes

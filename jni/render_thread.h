@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "engine/fault_log.h"
+#include "engine/frame_pacing.h"
 #include "engine/wave_controller.h"
+#include "jni/display_clock.h"
 #include "jni/egl.h"
 
 namespace luwave {
@@ -38,6 +40,13 @@ enum class Blocker : uint8_t {
     kWindowGone,      // EGL_BAD_NATIVE_WINDOW: until the next surfaceChanged or start
     kSizeRefused,     // over the GPU's limits: until a surfaceChanged with a size that fits
     kProgramsFailed,  // until the next surfaceChanged, start or setWaveType builds them again
+};
+
+// The frame rate a controller may use, from nativeSetPowerMode.
+enum class PowerMode : uint8_t {
+    kFull = 0,     // 24 frames a second
+    kReduced = 1,  // 12, each two steps of 1/24 s: the waves keep their speed
+    kStill = 2,    // one frame, then none until a change asks for one
 };
 
 // What nativeSurfaceChanged hands over.
@@ -73,15 +82,23 @@ public:
     // Returns when the renderer's GL objects, the surface, the context and
     // the thread are gone. Safe to repeat.
     void surfaceDestroyed();
+    // Returns when a frame of the current state is on the surface, drawn
+    // without advancing the waves (unless none was ever drawn: then it is
+    // the first frame); false at once without a surface that can draw.
+    bool drawNow();
     // surfaceDestroyed, then kDestroyed for good.
     void shutDown();
+
+    // Not lifecycle commands: cheap, from any thread at any time.
+    void setPowerMode(PowerMode mode);
+    void requestFrame();  // a change to show: in still mode, one new frame
 
     Condition condition() const { return guarded(condition_); }
     Blocker blocker() const { return guarded(blocker_); }
     bool running() const { return guarded(running_); }  // started, not stopped: frames come while kReady
 
 private:
-    enum class Command : uint8_t { kNone, kSurfaceChanged, kSetWaveType, kTearDown };
+    enum class Command : uint8_t { kNone, kSurfaceChanged, kSetWaveType, kDrawNow, kTearDown };
 
     template <typename T>
     T guarded(const T& field) const {
@@ -93,7 +110,10 @@ private:
     void run();
     void execute(Command command);
     void restart();
-    void drawFrame();
+    bool wantsFrame() const;  // with mutex_ held
+    void drawFrame(std::unique_lock<std::mutex>& lock);
+    bool swap(int64_t refreshNanos);
+    void requestFrameRate(float framesPerSecond);
 
     bool applySurface();
     void readyRenderer();
@@ -119,6 +139,8 @@ private:
     bool running_ = false;
     bool inFrame_ = false;
     bool restartPending_ = false;
+    PowerMode powerMode_ = PowerMode::kFull;
+    bool frameRequested_ = false;  // in still mode: one frame to draw
     Command command_ = Command::kNone;
     uint64_t commandsPosted_ = 0;
     uint64_t commandsDone_ = 0;
@@ -127,6 +149,7 @@ private:
     // A command's arguments: written by the caller before post(), read by the thread after.
     SurfaceRequest request_;
     int waveType_ = 0;
+    bool drawn_ = false;  // kDrawNow's result
 
     // The render thread's own.
     EGLConfig config_ = nullptr;
@@ -139,6 +162,10 @@ private:
     int renewals_ = 0;  // renewals and retries since the frames last went well for a second
     int goodSwaps_ = 0;
     FaultLimiter faults_;
+    std::unique_ptr<platform::DisplayClock> display_;
+    FrameSchedule schedule_;
+    int scheduleRate_ = 0;  // frames a second of the run under way; 0 = none
+    float requestedRate_ = 0;
 
     std::thread thread_;
 };

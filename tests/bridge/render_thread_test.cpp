@@ -3,6 +3,7 @@
 // under ThreadSanitizer by the test command).
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,6 +74,35 @@ TEST_F(Animation, ARefusedSizeDrawsNothingUntilASizeThatFits) {
     attach();
     EXPECT_EQ(thread.condition(), Condition::kReady);
     EXPECT_TRUE(eventually([&] { return wave.dirty.load() == 0; }));
+}
+
+// Reduced: every frame is two steps, so after n frames the geometry is, byte
+// for byte, that of 2n full-rate frames.
+TEST_F(Animation, ReducedFramesAreEveryOtherFullFrame) {
+    thread.setPowerMode(PowerMode::kReduced);
+    thread.start();
+    for (int frame = 0; frame < 3; ++frame) awaitFrame();
+    thread.stop();
+    std::unique_ptr<WaveRenderer> full = createRenderer(0);
+    full->loadParameters();
+    full->setSize(kWidth, kHeight);
+    const auto same = [&] {
+        for (int l = 0; l < kWaveLineCapacity; ++l) {
+            const WaveLine& a = full->waveLines[l];
+            const WaveLine& b = wave.renderer->waveLines[l];
+            if (a.stripVertexCount != b.stripVertexCount || a.lineVertexCount != b.lineVertexCount ||
+                std::memcmp(a.stripPositions, b.stripPositions, sizeof(Point) * a.stripVertexCount) != 0 ||
+                std::memcmp(a.linePositions, b.linePositions, sizeof(Point) * a.lineVertexCount) != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int steps = 0;
+    for (; steps < 240 && !same(); ++steps) full->update(kFrameTimeStep);
+    ASSERT_TRUE(same());
+    EXPECT_GE(steps, 6);
+    EXPECT_EQ(steps % 2, 0);
 }
 
 TEST_F(BridgeFixture, StartingBeforeASurfaceExistsDoesNothing) {

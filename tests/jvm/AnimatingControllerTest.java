@@ -185,6 +185,27 @@ class AnimatingControllerTest {
                 GlCalls.liveObjects("shader")}, "live textures, programs, shaders");
     }
 
+    /** Still: one frame, then no swap and no wakeup until a change asks for a frame; full again animates. */
+    @Test
+    void stillModeDrawsOnlyWhenAChangeAsksForIt() {
+        Natives.setPowerMode(wave, LuWaveJniWrapper.POWER_STILL);
+        Frames.settle();
+        long swaps = GlCalls.swaps();
+        long wakeups = StressTest.frameThreadWakeups();
+        Frames.sleep(2_000);
+        assertEquals(swaps, GlCalls.swaps(), "frames in still mode");
+        assertEquals(wakeups, StressTest.frameThreadWakeups(), "wakeups in still mode");
+        Natives.setCornerColors(wave, LiveScene.corners(CORAL), LiveScene.WHITE);
+        int[] coral = LiveScene.rgb8(CORAL);
+        Picture.await(scene.window, "the new colours, drawn once", picture -> picture.cornerDistance(coral) <= 2);
+        assertEquals(swaps + 1, GlCalls.swaps(), "frames for one change");
+        Natives.setPowerMode(wave, 7);  // not a mode: still stays
+        Frames.settle();
+        assertEquals(swaps + 1, GlCalls.swaps(), "frames after an unknown mode");
+        Natives.setPowerMode(wave, LuWaveJniWrapper.POWER_FULL);
+        Frames.await(3);
+    }
+
     /** The animation stopped, the surface and context went, the renderer deleted its GL objects. */
     private void assertShutDown(long terminatedBefore, String whose) {
         assertEquals(0, GlCalls.liveSurfaces(), whose + "window surface was not destroyed");

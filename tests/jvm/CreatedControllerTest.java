@@ -1,6 +1,7 @@
 package com.brackenfield.android.luwave;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
@@ -152,6 +153,19 @@ class CreatedControllerTest {
         Natives.startAnimation(wave);
         int[] calm = LiveScene.rgb8(LiveScene.CALM);
         Picture.await(window, "the corner colour " + Picture.hex(calm), picture -> picture.cornerDistance(calm) <= 2);
+    }
+
+    /** Draw-now: false without a surface; with one, the waves on screen before any start. */
+    @Test
+    void drawNowShowsTheWavesBeforeTheAnimationStarts() {
+        assertFalse(Natives.drawNow(wave), "drawn without a surface");
+        attach(window.surface(1), WIDTH, HEIGHT);
+        Natives.setCornerColors(wave, LiveScene.corners(LiveScene.CALM), LiveScene.WHITE);
+        long swaps = GlCalls.swaps();
+        assertTrue(Natives.drawNow(wave));
+        assertEquals(swaps + 1, GlCalls.swaps(), "swapped before it returned");
+        int[] calm = LiveScene.rgb8(LiveScene.CALM);
+        Picture.await(window, "the waves", p -> p.cornerDistance(calm) <= 2 && p.maxExcess(calm) >= 20);
     }
 
     @Test

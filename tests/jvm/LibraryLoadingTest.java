@@ -46,11 +46,11 @@ class LibraryLoadingTest {
      * wrapper's natives is called once, in an order the native side accepts.
      */
     @Test
-    void allFifteenNativesAreRegistered() {
+    void allNativesAreRegistered() {
         List<Method> natives = Arrays.stream(LuWaveJniWrapper.class.getDeclaredMethods())
                 .filter(method -> Modifier.isNative(method.getModifiers()))
                 .collect(Collectors.toList());
-        assertEquals(15, natives.size());
+        assertEquals(17, natives.size());  // the fifteen, power mode and draw now
         assertTrue(natives.stream().allMatch(method -> Modifier.isPrivate(method.getModifiers())),
                 "natives are private: the public methods keep the call order");
 
@@ -68,6 +68,8 @@ class LibraryLoadingTest {
         calls.put("nativeSetWaveType", () -> Natives.setWaveType(wave, 1));
         calls.put("nativeSetWaveOffset", () -> Natives.setWaveOffset(wave, 0.1f));
         calls.put("nativeSetRippleIntensity", () -> Natives.setRippleIntensity(wave, 0.5f));
+        calls.put("nativeSetPowerMode", () -> Natives.setPowerMode(wave, 1));
+        calls.put("nativeDrawNow", () -> Natives.drawNow(wave));
         calls.put("nativeSurfaceDestroyed", () -> Natives.surfaceDestroyed(wave));
         calls.put("nativeDestroy", () -> Natives.destroy(wave));
         calls.put("nativeTerminateEgl", Natives::terminateEgl);

@@ -30,6 +30,8 @@ final class Natives {
     private static final MethodHandle SET_WAVE_TYPE = instance("nativeSetWaveType", int.class);
     private static final MethodHandle SET_WAVE_OFFSET = instance("nativeSetWaveOffset", float.class);
     private static final MethodHandle SET_RIPPLE_INTENSITY = instance("nativeSetRippleIntensity", float.class);
+    private static final MethodHandle SET_POWER_MODE = instance("nativeSetPowerMode", int.class);
+    private static final MethodHandle DRAW_NOW = find("nativeDrawNow", MethodType.methodType(boolean.class));
 
     private Natives() {}
 
@@ -123,6 +125,20 @@ final class Natives {
         });
     }
 
+    static void setPowerMode(LuWaveJniWrapper wave, int mode) {
+        run(() -> {
+            SET_POWER_MODE.invokeExact(wave, mode);
+        });
+    }
+
+    static boolean drawNow(LuWaveJniWrapper wave) {
+        boolean[] drawn = new boolean[1];
+        run(() -> {
+            drawn[0] = (boolean) DRAW_NOW.invokeExact(wave);
+        });
+        return drawn[0];
+    }
+
     private interface Call {
         void invoke() throws Throwable;
     }
@@ -146,8 +162,12 @@ final class Natives {
     }
 
     private static MethodHandle instance(String name, Class<?>... parameters) {
+        return find(name, MethodType.methodType(void.class, parameters));
+    }
+
+    private static MethodHandle find(String name, MethodType type) {
         try {
-            return WRAPPER.findVirtual(LuWaveJniWrapper.class, name, MethodType.methodType(void.class, parameters));
+            return WRAPPER.findVirtual(LuWaveJniWrapper.class, name, type);
         } catch (ReflectiveOperationException e) {
             throw new AssertionError(e);
         }

@@ -261,6 +261,22 @@ class StressTest {
         }
     }
 
+    /** Context switches of the threads counted by frameThreads: how often they woke. */
+    static long frameThreadWakeups() {
+        try (Stream<Path> tasks = Files.list(Paths.get("/proc/self/task"))) {
+            return tasks.filter(task -> threadName(task).equals("luwave-frames")).mapToLong(task -> {
+                try {
+                    return Files.readAllLines(task.resolve("status")).stream().filter(line -> line.contains("ctxt_switches"))
+                            .mapToLong(line -> Long.parseLong(line.replaceAll("[^0-9]", ""))).sum();
+                } catch (IOException e) {
+                    return 0;  // the thread ended meanwhile
+                }
+            }).sum();
+        } catch (IOException e) {
+            throw new AssertionError(e);
+        }
+    }
+
     private static String threadName(Path task) {
         try {
             return new String(Files.readAllBytes(task.resolve("comm")), StandardCharsets.UTF_8).trim();

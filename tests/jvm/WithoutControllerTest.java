@@ -3,6 +3,7 @@ package com.brackenfield.android.luwave;
 import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertDoesNotThrow;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 
 import com.brackenfield.android.luwave.host.X11Window;
 import java.util.LinkedHashMap;
@@ -79,6 +80,8 @@ class WithoutControllerTest {
         natives.put("nativeSetRippleMode", wave -> Natives.setRippleMode(wave, 0));
         natives.put("nativeSetWaveOffset", wave -> Natives.setWaveOffset(wave, 0.5f));
         natives.put("nativeSetRippleIntensity", wave -> Natives.setRippleIntensity(wave, 0.5f));
+        natives.put("nativeSetPowerMode", wave -> Natives.setPowerMode(wave, 2));
+        natives.put("nativeDrawNow", wave -> assertFalse(Natives.drawNow(wave)));
         natives.put("nativeStopAnimation", Natives::stopAnimation);
         natives.put("nativeSurfaceDestroyed", Natives::surfaceDestroyed);
         natives.put("nativeDestroy", Natives::destroy);

@@ -69,6 +69,13 @@ public final class LuWaveJniWrapper implements AutoCloseable {
     /** Wave type of the second renderer: Classic, or VelaWp in {@code libvelawave_jni}. */
     public static final int WAVE_TYPE_SECOND = 1;
 
+    /** Power mode: 24 frames a second (the initial mode). */
+    public static final int POWER_FULL = 0;
+    /** Power mode: 12 frames a second, each two steps of the waves, which keep their speed. */
+    public static final int POWER_REDUCED = 1;
+    /** Power mode: the current picture once, then a frame only when a change asks for one. */
+    public static final int POWER_STILL = 2;
+
     /** Ripple mode in which impulses add to the current swell, within fixed bounds. */
     public static final int RIPPLE_MODE_ACCUMULATE = 0;
     /** Ripple mode in which impulses replace the current swell (the initial mode). */
@@ -247,6 +254,45 @@ public final class LuWaveJniWrapper implements AutoCloseable {
     }
 
     /**
+     * Sets how often the animation may draw, to spare the battery without a
+     * picture that looks frozen. Takes effect at the next frame, from any
+     * thread; kept across surfaces.
+     * <ul>
+     *   <li>{@link #POWER_FULL}: 24 frames a second, on the display's beat;
+     *       the default, for a visible wallpaper on a normal power budget.</li>
+     *   <li>{@link #POWER_REDUCED}: 12 frames a second, each two steps of the
+     *       waves (frame k is exactly frame 2k of full), so the waves keep their
+     *       speed at half the work; for battery saver.</li>
+     *   <li>{@link #POWER_STILL}: the current picture drawn once, then no
+     *       frames and no wakeups until the mode changes or a colour, offset,
+     *       wave type or ripple call asks for one new frame; for an always-on
+     *       display, or a wallpaper hidden but not destroyed.</li>
+     * </ul>
+     * Any other value changes nothing.
+     *
+     * @param mode {@link #POWER_FULL}, {@link #POWER_REDUCED} or {@link #POWER_STILL}
+     */
+    public void setPowerMode(int mode) {
+        nativeSetPowerMode(mode);
+    }
+
+    /**
+     * Draws one frame of the current state and returns once it is on the
+     * surface, animating or not, without moving the waves on (only if no
+     * frame was ever drawn is it the animation's first). For
+     * {@code WallpaperService.Engine.onSurfaceRedrawNeeded}, which expects the
+     * surface drawn before it returns.
+     *
+     * @return true when the frame is on the surface; false at once without a
+     *     surface (before {@link #surfaceChanged}) or one that cannot draw
+     */
+    public boolean drawNow() {
+        synchronized (lifecycle) {
+            return nativeDrawNow();
+        }
+    }
+
+    /**
      * Makes the waves swell; they calm down again over a few seconds. In
      * {@link #RIPPLE_MODE_SET} an impulse of 1 gives the swell the picture starts
      * with, 0.5 half of it; in {@link #RIPPLE_MODE_ACCUMULATE} impulses add up,
@@ -317,9 +363,10 @@ public final class LuWaveJniWrapper implements AutoCloseable {
         nativeSetRippleIntensity(intensity);
     }
 
-    // The fifteen natives, registered by the library's JNI_OnLoad. Names,
-    // signatures and static/instance kinds are fixed by the native side. They
-    // are private: the public methods above keep the call order.
+    // The fifteen natives, registered by the library's JNI_OnLoad, then two
+    // for a wallpaper engine. Names, signatures and static/instance kinds are
+    // fixed by the native side. They are private: the public methods above
+    // keep the call order.
     private native void nativeCreate(int waveType);
 
     private native void nativeDestroy();
@@ -349,4 +396,8 @@ public final class LuWaveJniWrapper implements AutoCloseable {
     private native void nativeSetWaveOffset(float offset);
 
     private native void nativeSetRippleIntensity(float intensity);
+
+    private native void nativeSetPowerMode(int mode);
+
+    private native boolean nativeDrawNow();
 }
