@@ -29,6 +29,13 @@ struct PacingRun {
     double cpuSeconds = 0.0;       // process CPU time over the same span
 };
 
+// The render thread's power modes and stop, on a window.
+struct ModeFigures {
+    double stopLatencyMedianMs = 0.0;  // stops while the thread waits for its frame's refresh
+    double stillWakeupsPerSecond = 0.0;
+    double reducedSwapsPerSecond = 0.0;
+};
+
 struct RendererBench {
     const char* name;    // figure suffix: original, classic, vela, velawp
     int waveType;        // argument of the build's createRenderer()
@@ -64,6 +71,10 @@ struct BuildRunner {
     // Real controller, X11 window, EGL surface and animation thread; with
     // undoTimerSlack, sleeping as if it had not asked for a fine timer slack.
     PacingRun (*runAnimation)(int waveType, int width, int height, double seconds, bool undoTimerSlack);
+    // The same frames paced the earlier way, by a loop of the bench's own: a
+    // sleep for the rest of 1/24 s after each frame.
+    PacingRun (*runSleepPacing)(int waveType, int width, int height, double seconds);
+    ModeFigures (*measureModes)(int waveType, int width, int height, double seconds);
 };
 
 // Defined once per executable, by bench_lu.cpp or bench_vela.cpp.

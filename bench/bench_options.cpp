@@ -10,15 +10,15 @@ bool parseOptions(int& argc, char** argv, Options& options, std::string& error) 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--pacing-seconds") {
+        if (arg == "--pacing-seconds" || arg == "--cadence-seconds") {
             char* end = nullptr;
             const double seconds = value != nullptr ? std::strtod(value, &end) : 0.0;
             // 600 s of frames still fit the swap record.
             if (value == nullptr || *end != '\0' || !(seconds > 0.0 && seconds <= 600.0)) {
-                error = "--pacing-seconds wants a number of seconds in (0, 600]";
+                error = arg + " wants a number of seconds in (0, 600]";
                 return false;
             }
-            options.pacingSeconds = seconds;
+            (arg == "--pacing-seconds" ? options.pacingSeconds : options.cadenceSeconds) = seconds;
             ++i;
         } else if (arg == "--pacing-size") {
             int width = 0;

@@ -9,6 +9,9 @@ struct Options {
     double pacingSeconds = 10.0;  // how long the animation thread runs per renderer
     int pacingWidth = 1080;       // its window, pixels
     int pacingHeight = 1920;
+    // Per display rate (60, 90, 120 Hz) and pacing (the frame clock, the
+    // earlier sleep) of the display-cadence figures; 0 leaves them out.
+    double cadenceSeconds = 0.0;
 };
 
 // Takes our options out of argv and keeps the --benchmark_ flags (and argv[0])

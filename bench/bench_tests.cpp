@@ -63,6 +63,21 @@ TEST(SummarizeSwaps, FewerThanTwoSwapsHaveNoPeriods) {
     EXPECT_EQ(one.p99PeriodMs, 0.0);
 }
 
+// Swaps returning just after chosen refreshes (indices) of a display of `hz`, each shown at the next one.
+std::vector<SwapTimes> swapsAfterRefreshes(const std::vector<uint64_t>& refreshes, uint64_t hz = 60) {
+    std::vector<SwapTimes> swaps;
+    for (const uint64_t r : refreshes) swaps.push_back({r * 1000000000 / hz, r * 1000000000 / hz + 500000});
+    return swaps;
+}
+
+TEST(CadenceOffIdeal, CountsFramesThatNoIdealCadenceShows) {
+    EXPECT_EQ(cadenceOffIdeal(swapsAfterRefreshes({0, 3, 5, 8, 10, 13}), 60), 0.0);       // 3,2,3,2,3
+    EXPECT_EQ(cadenceOffIdeal(swapsAfterRefreshes({0, 2, 5, 7, 10, 12}), 60), 0.0);       // 2,3,2,3,2
+    EXPECT_EQ(cadenceOffIdeal(swapsAfterRefreshes({0, 3, 6, 8, 11, 13}), 60), 20.0);      // a 3,3 run
+    EXPECT_EQ(cadenceOffIdeal(swapsAfterRefreshes({0, 3, 5, 9, 11, 14}), 60), 40.0);      // a 4, in two sums
+    EXPECT_EQ(cadenceOffIdeal(swapsAfterRefreshes({0, 5, 10, 14, 19}, 120), 120), 50.0);  // a 4, in two sums
+}
+
 TEST(PairedRuns, TheQuietRunsAreTheLeastTimeInAllNotTheLowestRatios) {
     // Ratios 1.1, 0.6 (a slow spell that hit the baseline hardest), 1.25, 1.0.
     const std::vector<PairedRun> runs = {{1650, 1500}, {2400, 4000}, {2500, 2000}, {1700, 1700}};

@@ -5,7 +5,10 @@
 
 #include <GLES2/gl2.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +19,7 @@
 #include "bench/baselines.h"
 #include "bench/bench_build.h"
 #include "bench/frame_floor.h"
+#include "bench/pacing_stats.h"
 #include "bench/sine_capture.h"
 #include "bench/swap_clock.h"
 #include "engine/frame_pacing.h"
@@ -23,6 +27,7 @@
 #include "host/support/egl_window.h"
 #include "jni/egl.h"
 #include "jni/render_thread.h"
+#include "jni/timer_slack.h"
 #include "renderers/renderer_factory.h"
 
 namespace luwave {
@@ -244,11 +249,68 @@ inline bench::PacingRun runAnimation(int waveType, int width, int height, double
     return run;
 }
 
+inline bench::PacingRun runSleepPacing(int waveType, int width, int height, double seconds) {
+    std::atomic<bool> going{true};
+    bench::startRecordingSwaps(false);
+    std::thread loop([&] {
+        requestFineTimerSlack();
+        WindowScene scene(waveType, width, height);  // current on this thread
+        for (uint64_t t0 = monotonicNanos(); scene.ok() && going.load(); t0 = monotonicNanos()) {
+            scene.wave().drawFrame(kFrameTimeStep);
+            scene.swap();
+            usleep(frameSleepMicros(monotonicNanos() - t0));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    going.store(false);
+    loop.join();
+    bench::PacingRun run;
+    run.swaps = bench::stopRecordingSwaps();
+    return run;
+}
+
+inline bench::ModeFigures measureModes(int waveType, int width, int height, double seconds) {
+    host::EglWindow window(width, height);
+    LuWave wave;
+    wave.replaceRenderer(createRenderer(waveType));
+    RenderThread thread(wave);
+    thread.surfaceChanged({1, window.handle(), nullptr, width, height});
+    if (thread.condition() != Condition::kReady) throw std::runtime_error("no EGL window surface for the modes window");
+    bench::ModeFigures figures;
+    std::vector<double> stops;
+    for (int i = 0; i < 41; ++i) {  // stops at 41 phases of the frame period
+        thread.start();
+        std::this_thread::sleep_for(std::chrono::microseconds(200000 + i * 1000));
+        const uint64_t asked = monotonicNanos();
+        thread.stop();
+        stops.push_back(static_cast<double>(monotonicNanos() - asked) * 1e-6);
+    }
+    std::sort(stops.begin(), stops.end());
+    figures.stopLatencyMedianMs = stops[stops.size() / 2];
+    const auto perSecond = [seconds](double count) { return count / seconds; };
+    thread.setPowerMode(PowerMode::kStill);
+    thread.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its one frame
+    const long wakeups = bench::threadWakeups("luwave-frames");
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    figures.stillWakeupsPerSecond = perSecond(static_cast<double>(bench::threadWakeups("luwave-frames") - wakeups));
+    thread.stop();
+    thread.setPowerMode(PowerMode::kReduced);
+    thread.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    bench::startRecordingSwaps(false);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    figures.reducedSwapsPerSecond = perSecond(static_cast<double>(bench::stopRecordingSwaps().size()));
+    thread.surfaceDestroyed();
+    return figures;
+}
+
 // The table bench_lu.cpp and bench_vela.cpp hand out, with their renderer pair.
 inline bench::BuildRunner makeBuildRunner(const char* library, bench::RendererBench first,
                                           bench::RendererBench second) {
-    return {library,   {first, second}, timeUpdate,          timeUpdateInPairs,     captureUpdateSines,
-            timeFrame, timeWindowFrame, timeWindowCopyFrame, countFrameAllocations, runAnimation};
+    return {library,        {first, second}, timeUpdate,          timeUpdateInPairs,     captureUpdateSines,
+            timeFrame,      timeWindowFrame, timeWindowCopyFrame, countFrameAllocations, runAnimation,
+            runSleepPacing, measureModes};
 }
 
 }  // namespace LUWAVE_BUILD

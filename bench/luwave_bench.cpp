@@ -19,7 +19,8 @@
 //   5. the real animation thread: frame periods and CPU time, and the mean
 //      period's error also as if it had not asked for a fine timer slack.
 //
-// usage: luwave-bench-{lu,vela} [--pacing-seconds S] [--pacing-size WxH] [--benchmark_... flags]
+// usage: luwave-bench-{lu,vela} [--pacing-seconds S] [--pacing-size WxH] [--cadence-seconds S]
+//        [--benchmark_... flags]
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -352,6 +353,37 @@ bool measurePacing(const BuildRunner& build, const Options& options) {
     return complete;
 }
 
+// Figure 6: the display's cadence, on the host display clock at 60, 90 and
+// 120 Hz, with the frame clock and with the earlier sleep after each frame
+// (measured the same way); then power modes and stop. The first renderer of
+// the build, at the pacing size.
+bool measureCadence(const BuildRunner& build, const Options& options) {
+    const RendererBench& r = build.renderers[0];
+    for (const int hz : {60, 90, 120}) {
+        const std::string rate = std::to_string(hz) + "hz";
+        setenv("LUWAVE_DISPLAY_HZ", std::to_string(hz).c_str(), 1);  // read as the render thread starts
+        const PacingRun clock =
+            build.runAnimation(r.waveType, options.pacingWidth, options.pacingHeight, options.cadenceSeconds, false);
+        const PacingRun sleep =
+            build.runSleepPacing(r.waveType, options.pacingWidth, options.pacingHeight, options.cadenceSeconds);
+        const PacingStats stats = summarizeSwaps(clock.swaps);
+        if (stats.frames < 2 || sleep.swaps.size() < 2) {
+            std::fprintf(stderr, "luwave-bench: the cadence runs at %d Hz drew fewer than two frames\n", hz);
+            return false;
+        }
+        printFigure("cadence_off_ideal." + rate, cadenceOffIdeal(clock.swaps, hz), 3, "%");
+        printFigure("cadence_off_ideal_sleep_pacing." + rate, cadenceOffIdeal(sleep.swaps, hz), 3, "%");
+        printFigure("frame_period_mean_error_clock." + rate, meanPeriodError(stats), 3, "%");
+        printFigure("frame_period_max_ms_clock." + rate, stats.maxPeriodMs, 3, "ms");
+    }
+    unsetenv("LUWAVE_DISPLAY_HZ");
+    const ModeFigures modes = build.measureModes(r.waveType, options.pacingWidth, options.pacingHeight, 5.0);
+    printFigure("stop_latency_median_ms", modes.stopLatencyMedianMs, 3, "ms");
+    printFigure("still_wakeups_per_s", modes.stillWakeupsPerSecond, 2, "/s");
+    printFigure("reduced_swaps_per_s", modes.reducedSwapsPerSecond, 2, "/s");
+    return true;
+}
+
 }  // namespace
 
 }  // namespace luwave::bench
@@ -382,6 +414,7 @@ int main(int argc, char** argv) {
         complete = benchmarkWindowFrames(build) && complete;
         complete = countAllocations(build) && complete;
         complete = measurePacing(build, options) && complete;
+        if (options.cadenceSeconds > 0.0) complete = measureCadence(build, options) && complete;
         return complete ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "luwave-bench: %s\n", error.what());

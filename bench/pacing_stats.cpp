@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace luwave::bench {
 
@@ -38,6 +41,38 @@ PacingStats summarizeSwaps(const std::vector<SwapTimes>& swaps) {
     stats.p99PeriodMs = percentile(periods, 99.0);
     stats.maxPeriodMs = periods.back();
     return stats;
+}
+
+double cadenceOffIdeal(const std::vector<SwapTimes>& swaps, int hz) {
+    if (swaps.size() < 2) return 0.0;
+    const auto shown = [hz](const SwapTimes& swap) {  // refresh index, rounded up
+        return (static_cast<int64_t>(swap.returned) * hz + 999999999) / 1000000000;
+    };
+    const auto fits = [](int64_t refreshes, int frames, int hz) {
+        return refreshes * 24 >= frames * hz - 23 && refreshes * 24 <= frames * hz + 23;  // floor/ceil of frames*hz/24
+    };
+    int off = 0;
+    int64_t previousGap = 0;
+    for (size_t i = 1; i < swaps.size(); ++i) {
+        const int64_t gap = shown(swaps[i]) - shown(swaps[i - 1]);
+        if (!fits(gap, 1, hz) || (i > 1 && !fits(previousGap + gap, 2, hz))) ++off;
+        previousGap = gap;
+    }
+    return 100.0 * off / static_cast<double>(swaps.size() - 1);
+}
+
+long threadWakeups(const char* name) {
+    long switches = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (!std::getline(comm, line) || line != name) continue;
+        std::ifstream status(task.path() / "status");
+        while (std::getline(status, line)) {
+            if (line.find("ctxt_switches") != std::string::npos) switches += std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return switches;
 }
 
 }  // namespace luwave::bench

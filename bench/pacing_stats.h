@@ -20,4 +20,15 @@ struct PacingStats {
 // Periods need two swaps: with fewer, only frames (and meanSwapMs) are set.
 PacingStats summarizeSwaps(const std::vector<SwapTimes>& swaps);
 
+// Percent of frames shown off the ideal cadence on a display of `hz` that
+// shows each frame at the first refresh (k / hz s) after its swap returns. A
+// frame is off when it shows for a number of refreshes that 24 frames a
+// second never give (not floor or ceil of hz / 24), or when it and the frame
+// before show for a sum that two frames never give (60 Hz: a 2,2 or 3,3 run
+// where 3,2 is ideal).
+double cadenceOffIdeal(const std::vector<SwapTimes>& swaps, int hz);
+
+// Context switches of this process's threads named `name`: how often they woke.
+long threadWakeups(const char* name);
+
 }  // namespace luwave::bench

@@ -19,6 +19,8 @@ final class Look {
     int rippleMode = 1;
     /** Calm-level agitation; 0 keeps the renderer's own calm levels. */
     float intensity = 0.0f;
+    /** The wrapper's POWER_FULL (0), POWER_REDUCED (1) or POWER_STILL (2). */
+    int powerMode = 0;
 
     Look() {
         usePalette(Palette.OCEAN);
@@ -40,6 +42,7 @@ final class Look {
         copy.offset = offset;
         copy.rippleMode = rippleMode;
         copy.intensity = intensity;
+        copy.powerMode = powerMode;
         return copy;
     }
 

@@ -106,6 +106,17 @@ final class Options {
             description = "calm-level agitation, 0 to " + MAX_INTENSITY + "; 0 = the renderer's own (default 0)")
     Float intensity;
 
+    @Option(order = 9, names = "--power", paramLabel = "full|reduced|still", converter = PowerName.class,
+            description = "frames the waves may use in the window: 24 a second, 12, or one until something changes"
+                    + " (default full)")
+    void power(int mode) {
+        look.powerMode = mode;
+    }
+
+    @Option(order = 9, names = "--display-hz", paramLabel = "50|60|90|120|144", converter = DisplayRate.class,
+            description = "refresh rate of the stand-in display that frames are paced by (default 60)")
+    Integer displayHz;
+
     @Option(order = 10, names = "--headless", description = "render under Xvfb even when a display is available")
     boolean headless;
 
@@ -269,6 +280,9 @@ final class Options {
                 "--record-size", "--quality")) {
             headless |= given.hasMatchedOption(run);
         }
+        if (headless && look.powerMode != 0) {
+            throw new BadOption("--power", "the window's option: a recording takes every frame at 24 a second");
+        }
     }
 
     /**
@@ -354,6 +368,28 @@ final class Options {
         public Integer convert(String value) {
             if (!value.equals("0") && !value.equals("1")) {
                 throw new TypeConversionException("'" + value + "' is not 0 or 1");
+            }
+            return Integer.parseInt(value);
+        }
+    }
+
+    static final class PowerName implements ITypeConverter<Integer> {
+        private static final List<String> NAMES = List.of("full", "reduced", "still");
+
+        @Override
+        public Integer convert(String value) {
+            if (!NAMES.contains(value)) {
+                throw new TypeConversionException("'" + value + "' is not full, reduced or still");
+            }
+            return NAMES.indexOf(value);
+        }
+    }
+
+    static final class DisplayRate implements ITypeConverter<Integer> {
+        @Override
+        public Integer convert(String value) {
+            if (!List.of("50", "60", "90", "120", "144").contains(value)) {
+                throw new TypeConversionException("'" + value + "' is not 50, 60, 90, 120 or 144");
             }
             return Integer.parseInt(value);
         }

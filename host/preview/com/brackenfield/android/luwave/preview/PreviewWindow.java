@@ -34,7 +34,9 @@ import javax.swing.Timer;
  */
 final class PreviewWindow {
     static final String KEYS = "click: ripple (stronger towards the top); drag up/down: move the waves; "
-            + "0/1: wave type; c: next colours; m: ripple mode; q/Escape: quit";
+            + "0/1: wave type; c: next colours; m: ripple mode; p: power mode (full, reduced, still); "
+            + "space: pause; d: draw now (paused); q/Escape: quit";
+    private static final String[] POWER_NAMES = {"full", "reduced", "still"};
     /** Mouse travel, in pixels, before a press counts as a drag rather than a click. */
     private static final int DRAG_THRESHOLD = 4;
     /** Below this many frames a second the title says this machine cannot keep up. */
@@ -51,6 +53,7 @@ final class PreviewWindow {
     private float pressOffset;
     private boolean dragging;
     private boolean released;
+    private boolean paused;
     private String rate = "";
     private String notice;
     private long noticeUntil;
@@ -218,7 +221,9 @@ final class PreviewWindow {
             FrameTap.watch(window);
         }
         view.session.attach(new Surface(window, WaveSession.FORMAT_RGBA_8888), width, height);
-        view.session.start();
+        if (!paused) {
+            view.session.start();
+        }
         view.shownWindow = window;
         view.shownWidth = width;
         view.shownHeight = height;
@@ -267,6 +272,33 @@ final class PreviewWindow {
                 }
             }
             case 'm' -> views.forEach(view -> view.session.setRippleMode(1 - view.session.look().rippleMode));
+            case 'p' -> {
+                int mode = (views.get(0).session.look().powerMode + 1) % POWER_NAMES.length;
+                views.forEach(view -> view.session.setPowerMode(mode));
+                tell("power mode " + POWER_NAMES[mode], NOTICE_NANOS);
+                return;
+            }
+            case ' ' -> {
+                paused = !paused;
+                views.forEach(view -> {
+                    if (paused) {
+                        view.session.stop();
+                    } else {
+                        view.session.start();
+                    }
+                });
+                tell(paused ? "paused; d: draw now" : "playing", NOTICE_NANOS);
+                return;
+            }
+            case 'd' -> {
+                if (!paused) {
+                    tell("d draws now while paused (space)", NOTICE_NANOS);
+                    return;
+                }
+                boolean drawn = views.stream().allMatch(view -> view.session.drawNow());
+                tell(drawn ? "drew the current state once" : "nothing to draw on", NOTICE_NANOS);
+                return;
+            }
             case 'h', '?' -> {
                 System.out.println("preview: " + KEYS);
                 tell(KEYS, HELP_NANOS);
@@ -308,8 +340,10 @@ final class PreviewWindow {
         double fps = (swaps - lastSwaps) / (double) views.size() / ((now - lastMeasure) / 1e9);
         lastSwaps = swaps;
         lastMeasure = now;
+        int power = views.get(0).session.look().powerMode;
+        boolean slow = !paused && power == 0 && fps < SLOW_FPS;  // reduced and still draw less by design
         rate = String.format("%.1f fps, %.0f ms a frame%s", fps, 1000.0 / Math.max(fps, 0.1),
-                fps < SLOW_FPS ? ": this machine cannot keep 24 a second (a smaller window helps)" : "");
+                slow ? ": this machine cannot keep 24 a second (a smaller window helps)" : "");
         updateTitle();
     }
 
@@ -323,7 +357,8 @@ final class PreviewWindow {
         Look look = views.get(0).session.look();
         String state = notice != null && System.nanoTime() < noticeUntil ? notice
                 : String.join(", ", List.of(scene.title(), look.colourName() + " colours",
-                        "ripple mode " + look.rippleMode)) + (rate.isEmpty() ? "" : "; " + rate) + "; h: help";
+                        "ripple mode " + look.rippleMode, "power " + POWER_NAMES[look.powerMode]))
+                        + (paused ? "; paused" : "") + (rate.isEmpty() ? "" : "; " + rate) + "; h: help";
         frame.setTitle("LuWave preview: " + state);
     }
 

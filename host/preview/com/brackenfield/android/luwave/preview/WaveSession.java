@@ -83,6 +83,17 @@ final class WaveSession implements AutoCloseable {
         }
     }
 
+    /** 0 full, 1 reduced, 2 still: the wrapper's power modes. */
+    void setPowerMode(int mode) {
+        look.powerMode = mode;
+        call("setPowerMode", mode);
+    }
+
+    /** Draws the current state once, animating or not; false without a surface. */
+    boolean drawNow() {
+        return (Boolean) wrapper.call(wave, "drawNow");
+    }
+
     /** Hands the look's colours over; they repaint with the next frame. */
     void applyColours() {
         call("setCornerColors", look.corners, look.mix);
@@ -118,6 +129,7 @@ final class WaveSession implements AutoCloseable {
         call("setWaveOffset", look.offset);
         call("setRippleMode", look.rippleMode);
         call("setRippleIntensity", look.intensity);
+        call("setPowerMode", look.powerMode);
     }
 
     private void call(String method, Object... arguments) {
