@@ -45,8 +45,9 @@ PacingStats summarizeSwaps(const std::vector<SwapTimes>& swaps) {
 
 double cadenceOffIdeal(const std::vector<SwapTimes>& swaps, int hz) {
     if (swaps.size() < 2) return 0.0;
-    const auto shown = [hz](const SwapTimes& swap) {  // refresh index, rounded up
-        return (static_cast<int64_t>(swap.returned) * hz + 999999999) / 1000000000;
+    const int64_t period = 1000000000 / hz;  // whole nanoseconds, as the host display's
+    const auto shown = [period](const SwapTimes& swap) {  // refresh index, rounded up
+        return (static_cast<int64_t>(swap.called) + period - 1) / period;
     };
     const auto fits = [](int64_t refreshes, int frames, int hz) {
         return refreshes * 24 >= frames * hz - 23 && refreshes * 24 <= frames * hz + 23;  // floor/ceil of frames*hz/24

@@ -21,7 +21,10 @@ struct PacingStats {
 PacingStats summarizeSwaps(const std::vector<SwapTimes>& swaps);
 
 // Percent of frames shown off the ideal cadence on a display of `hz` that
-// shows each frame at the first refresh (k / hz s) after its swap returns. A
+// shows each frame at the first refresh after its swap is called, the moment
+// the frame is handed over (refresh k at k times 10^9 / hz whole nanoseconds,
+// as the host's stand-in display has them; the copy inside the swap is left
+// out, as a device's compositor does it apart). A
 // frame is off when it shows for a number of refreshes that 24 frames a
 // second never give (not floor or ceil of hz / 24), or when it and the frame
 // before show for a sum that two frames never give (60 Hz: a 2,2 or 3,3 run

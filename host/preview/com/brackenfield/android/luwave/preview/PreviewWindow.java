@@ -263,6 +263,9 @@ final class PreviewWindow {
                     return;
                 }
                 views.get(0).session.setWaveType(key - '0');
+                if (paused) {
+                    views.get(0).session.stop();  // the switch restarts it
+                }
             }
             case 'c' -> {
                 for (View view : views) {
