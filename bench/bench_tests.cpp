@@ -66,7 +66,8 @@ TEST(SummarizeSwaps, FewerThanTwoSwapsHaveNoPeriods) {
 // Swaps called just after chosen refreshes (indices) of a display of `hz`, each shown at the next one.
 std::vector<SwapTimes> swapsAfterRefreshes(const std::vector<uint64_t>& refreshes, uint64_t hz = 60) {
     std::vector<SwapTimes> swaps;
-    for (const uint64_t r : refreshes) swaps.push_back({r * (1000000000 / hz) + 500000, r * (1000000000 / hz) + 900000});
+    for (const uint64_t r : refreshes)
+        swaps.push_back({r * (1000000000 / hz) + 500000, r * (1000000000 / hz) + 900000});
     return swaps;
 }
 

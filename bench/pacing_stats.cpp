@@ -45,7 +45,7 @@ PacingStats summarizeSwaps(const std::vector<SwapTimes>& swaps) {
 
 double cadenceOffIdeal(const std::vector<SwapTimes>& swaps, int hz) {
     if (swaps.size() < 2) return 0.0;
-    const int64_t period = 1000000000 / hz;  // whole nanoseconds, as the host display's
+    const int64_t period = 1000000000 / hz;               // whole nanoseconds, as the host display's
     const auto shown = [period](const SwapTimes& swap) {  // refresh index, rounded up
         return (static_cast<int64_t>(swap.called) + period - 1) / period;
     };
