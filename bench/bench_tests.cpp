@@ -176,6 +176,7 @@ TEST(ParseOptions, RejectsBadInputNamingTheOption) {
         {{"--pacing-seconds", "601"}, "--pacing-seconds"},
         {{"--pacing-seconds", "nan"}, "--pacing-seconds"},
         {{"--pacing-seconds", ""}, "--pacing-seconds"},
+        {{"--cadence-seconds", "0"}, "--cadence-seconds"},
         {{"--pacing-size"}, "--pacing-size"},
         {{"--pacing-size", "540"}, "--pacing-size"},
         {{"--pacing-size", "540x"}, "--pacing-size"},
