@@ -65,24 +65,12 @@ Bridge& bridge() {
     return instance;
 }
 
-// The controller registered under the wrapper's handle, if the wrapper owns it.
+// The controller registered under the wrapper's handle, if the wrapper owns it;
+// the caller's copy keeps it alive for the whole native call.
 std::shared_ptr<Controller> ownedController(JNIEnv* env, jobject object) {
     std::shared_ptr<Controller> controller = bridge().controllers.find(env->GetIntField(object, bridge().pointerField));
     if (!controller || !env->IsSameObject(controller->owner, object)) return nullptr;
     return controller;
-}
-
-std::shared_ptr<LuWave> getLuWave(JNIEnv* env, jobject object) {
-    std::shared_ptr<Controller> controller = ownedController(env, object);
-    if (!controller) return nullptr;
-    return std::shared_ptr<LuWave>(controller, &controller->wave);
-}
-
-// The wrapper's render thread, kept alive by the caller for its call.
-std::shared_ptr<RenderThread> renderThread(JNIEnv* env, jobject object) {
-    std::shared_ptr<Controller> controller = ownedController(env, object);
-    if (!controller) return nullptr;
-    return std::shared_ptr<RenderThread>(controller, &controller->thread);
 }
 
 bool allFinite(const float* values, int count) {
@@ -145,43 +133,38 @@ void nativeSurfaceChanged(JNIEnv* env, jobject object, jobject surface, jint, ji
     // Released here unless the render thread keeps it for its surface.
     std::shared_ptr<void> windowHold(
         window, [](void* held) { platform::releaseWindow(static_cast<platform::NativeWindow*>(held)); });
-    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) {
-        thread->surfaceChanged(
+    if (std::shared_ptr<Controller> controller = ownedController(env, object)) {
+        controller->thread.surfaceChanged(
             {platform::windowFormat(window), platform::eglWindow(window), std::move(windowHold), width, height});
     }
 }
 
 void nativeSurfaceDestroyed(JNIEnv* env, jobject object) {
-    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->surfaceDestroyed();
+    if (std::shared_ptr<Controller> controller = ownedController(env, object)) controller->thread.surfaceDestroyed();
 }
 
 void nativeStartAnimation(JNIEnv* env, jobject object) {
-    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->start();
+    if (std::shared_ptr<Controller> controller = ownedController(env, object)) controller->thread.start();
 }
 
 void nativeStopAnimation(JNIEnv* env, jobject object) {
-    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->stop();
-}
-
-// A change to show: in still mode the controller draws one new frame for it.
-void requestFrame(JNIEnv* env, jobject object) {
-    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->requestFrame();
+    if (std::shared_ptr<Controller> controller = ownedController(env, object)) controller->thread.stop();
 }
 
 void generateRipple(JNIEnv* env, jobject object, jfloat speedImpulse, jfloat amplitudeImpulse) {
-    std::shared_ptr<LuWave> wave = getLuWave(env, object);
-    if (!wave || !std::isfinite(speedImpulse) || !std::isfinite(amplitudeImpulse)) return;
-    wave->generateRipple(speedImpulse, amplitudeImpulse);
-    requestFrame(env, object);
+    std::shared_ptr<Controller> controller = ownedController(env, object);
+    if (!controller || !std::isfinite(speedImpulse) || !std::isfinite(amplitudeImpulse)) return;
+    controller->wave.generateRipple(speedImpulse, amplitudeImpulse);
+    controller->thread.requestFrame();  // a change to show: in still mode, one new frame
 }
 
 void setRippleMode(JNIEnv* env, jobject object, jint mode) {
-    if (std::shared_ptr<LuWave> wave = getLuWave(env, object)) wave->setRippleMode(mode);
+    if (std::shared_ptr<Controller> controller = ownedController(env, object)) controller->wave.setRippleMode(mode);
 }
 
 void setCornerColors(JNIEnv* env, jobject object, jfloatArray colors, jfloatArray mixColor) {
-    std::shared_ptr<LuWave> wave = getLuWave(env, object);
-    if (!wave) return;
+    std::shared_ptr<Controller> controller = ownedController(env, object);
+    if (!controller) return;
     if (colors == nullptr || mixColor == nullptr) {
         jclass npe = env->FindClass("java/lang/NullPointerException");
         if (npe != nullptr) env->ThrowNew(npe, colors == nullptr ? "colors" : "mixColor");
@@ -194,40 +177,39 @@ void setCornerColors(JNIEnv* env, jobject object, jfloatArray colors, jfloatArra
     env->GetFloatArrayRegion(mixColor, 0, 4, mixBuffer);
     if (env->ExceptionCheck()) return;
     if (!allFinite(colorBuffer, 16) || !allFinite(mixBuffer, 4)) return;
-    wave->setCornerColors(colorBuffer, mixBuffer);
-    wave->dirty.store(1);  // even for unchanged colours: the next frame repaints
-    requestFrame(env, object);
+    controller->wave.setCornerColors(colorBuffer, mixBuffer);
+    controller->wave.dirty.store(1);  // even for unchanged colours: the next frame repaints
+    controller->thread.requestFrame();
 }
 
 void setWaveType(JNIEnv* env, jobject object, jint type) {
-    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) {
-        thread->setWaveType(type);
-        thread->requestFrame();
-    }
+    if (std::shared_ptr<Controller> controller = ownedController(env, object)) controller->thread.setWaveType(type);
 }
 
 void setWaveOffset(JNIEnv* env, jobject object, jfloat offset) {
-    std::shared_ptr<LuWave> wave = getLuWave(env, object);
-    if (!wave || !std::isfinite(offset)) return;
-    wave->setWaveOffset(offset);
-    requestFrame(env, object);
+    std::shared_ptr<Controller> controller = ownedController(env, object);
+    if (!controller || !std::isfinite(offset)) return;
+    controller->wave.setWaveOffset(offset);
+    controller->thread.requestFrame();
 }
 
 void setRippleIntensity(JNIEnv* env, jobject object, jfloat intensity) {
-    std::shared_ptr<LuWave> wave = getLuWave(env, object);
-    if (wave && std::isfinite(intensity)) wave->setRippleIntensity(intensity);
+    std::shared_ptr<Controller> controller = ownedController(env, object);
+    if (controller && std::isfinite(intensity)) controller->wave.setRippleIntensity(intensity);
 }
 
 // Beside the fifteen: 0 full (24 frames a second), 1 reduced (12), 2 still;
 // any other value changes nothing.
 void setPowerMode(JNIEnv* env, jobject object, jint mode) {
     if (mode < 0 || mode > 2) return;
-    if (std::shared_ptr<RenderThread> thread = renderThread(env, object)) thread->setPowerMode(PowerMode(mode));
+    if (std::shared_ptr<Controller> controller = ownedController(env, object)) {
+        controller->thread.setPowerMode(PowerMode(mode));
+    }
 }
 
 jboolean drawNow(JNIEnv* env, jobject object) {
-    std::shared_ptr<RenderThread> thread = renderThread(env, object);
-    return thread && thread->drawNow() ? JNI_TRUE : JNI_FALSE;
+    std::shared_ptr<Controller> controller = ownedController(env, object);
+    return controller && controller->thread.drawNow() ? JNI_TRUE : JNI_FALSE;
 }
 
 template <typename Function>

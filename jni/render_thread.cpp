@@ -77,6 +77,7 @@ void RenderThread::setWaveType(int waveType) {
     } else {
         wave_.replaceRenderer(createRenderer(waveType));  // no context: nothing to delete or build
     }
+    requestFrame();  // in still mode: the new renderer, once
 }
 
 bool RenderThread::drawNow() {
