@@ -60,6 +60,8 @@ struct BuildRunner {
     // The sin arguments of `frames` updates of the same simulation, one in
     // every `stride` from the first, in call order.
     std::vector<double> (*captureUpdateSines)(int waveType, int frames, int stride);
+    // The theme colours of that simulation's picture at 1080 x 1920, no GL.
+    void (*timeThemeColors)(benchmark::State& state, int waveType);
     void (*timeFrame)(benchmark::State& state, int waveType, int width, int height);
     // The same on a window surface with the library's chosen configuration,
     // swapped; the texture-copy frames there, for the floor (frame_floor.h).

@@ -63,6 +63,13 @@ inline void timeUpdateInPairs(benchmark::State& state, int waveType, const std::
     bench::timeUpdateAgainstSines(state, updates, arguments, count, 16);
 }
 
+inline void timeThemeColors(benchmark::State& state, int waveType) {
+    LuWave wave;
+    wave.replaceRenderer(simulatedRenderer(waveType));
+    wave.renderer->update(kFrameTimeStep);
+    for (auto _ : state) benchmark::DoNotOptimize(themeColors(wave, waveType));
+}
+
 // The argument of every sin call in `frames` updates of that simulation, in
 // call order: the first update and then one in every `stride`.
 inline std::vector<double> captureUpdateSines(int waveType, int frames, int stride) {
@@ -308,9 +315,9 @@ inline bench::ModeFigures measureModes(int waveType, int width, int height, doub
 // The table bench_lu.cpp and bench_vela.cpp hand out, with their renderer pair.
 inline bench::BuildRunner makeBuildRunner(const char* library, bench::RendererBench first,
                                           bench::RendererBench second) {
-    return {library,        {first, second}, timeUpdate,          timeUpdateInPairs,     captureUpdateSines,
-            timeFrame,      timeWindowFrame, timeWindowCopyFrame, countFrameAllocations, runAnimation,
-            runSleepPacing, measureModes};
+    return {library,         {first, second}, timeUpdate,      timeUpdateInPairs,   captureUpdateSines,
+            timeThemeColors, timeFrame,       timeWindowFrame, timeWindowCopyFrame, countFrameAllocations,
+            runAnimation,    runSleepPacing,  measureModes};
 }
 
 }  // namespace LUWAVE_BUILD

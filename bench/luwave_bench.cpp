@@ -168,6 +168,9 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
             ->UseRealTime()
             ->MinTime(kSimulationMinSeconds)
             ->Repetitions(kSimulationRepetitions);
+        benchmark::RegisterBenchmark(("theme_colors/" + name).c_str(), build.timeThemeColors, r.waveType)
+            ->Unit(benchmark::kNanosecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("frame/" + name).c_str(), build.timeFrame, r.waveType, kScreenWidth,
                                      kScreenHeight)
             ->Unit(benchmark::kMillisecond)
@@ -221,6 +224,9 @@ bool benchmarkSimulationAndFrames(const BuildRunner& build) {
         if (updateNs > 0.0 && syntheticNs > 0.0) {
             printFigure("update_synthetic_sin_ratio." + name, updateNs / syntheticNs, 2, "x");
         }
+        const double themeNs = reporter.time("theme_colors/" + name);
+        complete = complete && themeNs > 0.0;
+        if (themeNs > 0.0) printFigure("theme_colors_us." + name, themeNs / 1000.0, 0, "us");
         const double frameCpuMs = reporter.cpuTime("frame/" + name);
         if (frameMs > 0.0) printFigure("frame_ms." + name, frameMs, 2, "ms");
         if (frameMs > 0.0 && copyMs > 0.0) printFigure("frame_copy_ratio." + name, frameMs / copyMs, 2, "x");

@@ -35,6 +35,7 @@ function(luwave_add_library name)
         engine/curves.cpp
         engine/gl_passes.cpp
         engine/wave_controller.cpp
+        engine/theme_colors.cpp
         renderers/renderer_factory.cpp
         ${renderer_sources}
         jni/egl.cpp

@@ -48,7 +48,7 @@ public:
     // each: `steps` updates by dt (0 draws the last state again); background
     // and overlay when dirty; render.
     void drawFrame(float dt, int steps = 1);
-    bool hasGeometry() { return Locked(*this)->waveLines[0].lineVertexCount > 0; }  // an update has run
+    bool hasGeometry() { return Locked(*this)->hasGeometry(); }
 
     std::unique_ptr<WaveRenderer> renderer;
     std::atomic<uint8_t> dirty{0};  // background and overlay to be repainted before the next frame

@@ -37,6 +37,16 @@ void WaveRenderer::setCornerColors(const float* colors, const float* newMixColor
     std::memcpy(mixColor, newMixColor, sizeof mixColor);
 }
 
+PictureRecipe WaveRenderer::recipeFromCorners(int lineCount) const {
+    PictureRecipe recipe;
+    std::memcpy(recipe.background, cornerColors, sizeof recipe.background);
+    std::memcpy(recipe.overlay, cornerColors, sizeof recipe.overlay);
+    std::memcpy(recipe.mixColor, mixColor, sizeof recipe.mixColor);
+    recipe.lines = waveLines;
+    recipe.lineCount = lineCount;
+    return recipe;
+}
+
 void WaveRenderer::clear() { gl.clearScreen(width, height); }
 
 void WaveRenderer::resize(int newWidth, int newHeight) {

@@ -10,6 +10,7 @@
 #include "engine/flavor.h"
 #include "engine/gl_passes.h"
 #include "engine/oscillator.h"
+#include "engine/theme_colors.h"
 
 namespace luwave {
 inline namespace LUWAVE_BUILD {
@@ -41,7 +42,12 @@ public:
     virtual void loadParameters() = 0;
     void setSize(int newWidth, int newHeight);
 
+    // How the frame is composed from the corner colours and the wave lines,
+    // for the theme colours (engine/theme_colors.h). No GL.
+    virtual PictureRecipe pictureRecipe() const = 0;
+
     bool glReady() const { return gl.ready(); }
+    bool hasGeometry() const { return waveLines[0].lineVertexCount > 0; }  // an update has run
     void forgetGlObjects() { gl.forget(); }
 
     void setCornerColors(const float* colors, const float* newMixColor);
@@ -73,6 +79,10 @@ public:
 
 protected:
     void initConstants();
+
+    // The stored corners as both background and overlay gradient, the mix
+    // colour and wave lines 0..lineCount-1; the variant adds its weights.
+    PictureRecipe recipeFromCorners(int lineCount) const;
 
     // Ripple state shared by every variant: targets chase the rests at 1/256 a
     // frame, the line oscillators chase the targets at 1/32 a frame.

@@ -1,9 +1,10 @@
 // The JNI bridge: registers the natives of the Java wrapper (the fifteen and
-// two for a wallpaper engine: power mode, draw now) and maps
+// three for a wallpaper engine: power mode, draw now, theme colours) and maps
 // its int field mPointer to a controller. Natives only find their controller
 // and forward; every one of them does nothing when there is none.
 #include <jni.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -46,7 +47,8 @@ struct Controller {
     JavaVM* const vm;
     const jweak owner;
     LuWave wave;
-    RenderThread thread{wave};  // declared after wave: it stops before the waves go
+    RenderThread thread{wave};     // declared after wave: it stops before the waves go
+    std::atomic<int> waveType{0};  // the last one asked for, for colours before the first frame
 };
 
 struct Bridge {
@@ -91,6 +93,7 @@ void create(JNIEnv* env, jobject object, jint type) {
         }
         auto controller = std::make_shared<Controller>(env, object);
         controller->wave.replaceRenderer(createRenderer(type));
+        controller->waveType.store(type);
         env->SetIntField(object, bridge().pointerField, bridge().controllers.add(std::move(controller)));
     }
     if (replaced) replaced->thread.shutDown();  // stop and release it rather than leak it
@@ -183,7 +186,10 @@ void setCornerColors(JNIEnv* env, jobject object, jfloatArray colors, jfloatArra
 }
 
 void setWaveType(JNIEnv* env, jobject object, jint type) {
-    if (std::shared_ptr<Controller> controller = ownedController(env, object)) controller->thread.setWaveType(type);
+    if (std::shared_ptr<Controller> controller = ownedController(env, object)) {
+        controller->waveType.store(type);
+        controller->thread.setWaveType(type);
+    }
 }
 
 void setWaveOffset(JNIEnv* env, jobject object, jfloat offset) {
@@ -212,6 +218,19 @@ jboolean drawNow(JNIEnv* env, jobject object) {
     return controller && controller->thread.drawNow() ? JNI_TRUE : JNI_FALSE;
 }
 
+// Primary, secondary and tertiary ARGB colours and the hint bits; null
+// without a controller.
+jintArray computeColors(JNIEnv* env, jobject object) {
+    std::shared_ptr<Controller> controller = ownedController(env, object);
+    if (!controller) return nullptr;
+    const ThemeColors colors = themeColors(controller->wave, controller->waveType.load());
+    const jint values[4] = {static_cast<jint>(colors.primary), static_cast<jint>(colors.secondary),
+                            static_cast<jint>(colors.tertiary), colors.hints};
+    jintArray result = env->NewIntArray(4);
+    if (result != nullptr) env->SetIntArrayRegion(result, 0, 4, values);
+    return result;  // null with an OutOfMemoryError pending if the array could not be made
+}
+
 template <typename Function>
 void* fn(Function function) {
     return reinterpret_cast<void*>(function);
@@ -236,6 +255,7 @@ const JNINativeMethod kMethodTable[] = {
     {const_cast<char*>("nativeSetRippleIntensity"), const_cast<char*>("(F)V"), fn(setRippleIntensity)},
     {const_cast<char*>("nativeSetPowerMode"), const_cast<char*>("(I)V"), fn(setPowerMode)},
     {const_cast<char*>("nativeDrawNow"), const_cast<char*>("()Z"), fn(drawNow)},
+    {const_cast<char*>("nativeComputeColors"), const_cast<char*>("()[I"), fn(computeColors)},
 };
 
 }  // namespace

@@ -19,6 +19,8 @@ constexpr const char gWaveClassicFShaderStr[] =
     "   gl_FragColor = texture2D(tex_overlay, v_texCoord);\n"
     "   gl_FragColor.a = v_value * v_value;\n"
     "}\n";
+
+constexpr float kLineWidth = 4.0f;  // pixels
 }  // namespace
 
 void WaveRendererClassic::initialize() {
@@ -45,8 +47,16 @@ void WaveRendererClassic::render() {
     gl.useWaveProgram();
     glLineWidth(1.0f);
     for (int L = 0; L < 4; ++L) gl.drawBand(waveLines[L]);
-    glLineWidth(4.0f);
+    glLineWidth(kLineWidth);
     for (int L = 0; L < 4; ++L) gl.drawLine(waveLines[L]);
+}
+
+PictureRecipe WaveRendererClassic::pictureRecipe() const {
+    PictureRecipe recipe = recipeFromCorners(4);
+    recipe.bandPower = 2;  // the overlay weighted by its alpha v * v
+    recipe.linePower = 2;
+    recipe.lineWidth = kLineWidth;
+    return recipe;
 }
 
 }  // namespace LUWAVE_BUILD

@@ -18,6 +18,7 @@ public:
     void renderOverlay() override;
     void renderBackground() override;
     void loadParameters() override;
+    PictureRecipe pictureRecipe() const override;
 
     // One entry per wave line: the travelling wave and the slow oscillators
     // that supply its amplitude, speed and wavenumber every frame.

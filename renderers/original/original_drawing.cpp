@@ -17,6 +17,8 @@ constexpr const char gWaveOriginalFShaderStr[] =
     "{\n"
     "   gl_FragColor = v_value * texture2D(tex_overlay, v_texCoord);\n"
     "}\n";
+
+constexpr float kLineWidth = 6.0f;  // pixels
 }  // namespace
 
 void WaveRendererOriginal::initialize() {
@@ -40,8 +42,16 @@ void WaveRendererOriginal::render() {
     glLineWidth(1.0f);
     for (int l = 0; l < 2; ++l) gl.drawBand(waveLines[l]);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glLineWidth(6.0f);
+    glLineWidth(kLineWidth);
     for (int l = 0; l < 2; ++l) gl.drawLine(waveLines[l]);
+}
+
+PictureRecipe WaveRendererOriginal::pictureRecipe() const {
+    PictureRecipe recipe = recipeFromCorners(2);
+    recipe.bandPower = 1;  // v times the overlay, added as it is
+    recipe.linePower = 2;  // the same, weighted once more by its alpha v
+    recipe.lineWidth = kLineWidth;
+    return recipe;
 }
 
 }  // namespace LUWAVE_BUILD

@@ -18,6 +18,7 @@ public:
     void renderOverlay() override;
     void renderBackground() override;
     void loadParameters() override;
+    PictureRecipe pictureRecipe() const override;
 
     // Components of the common wave shape; amplitude, speed and wavenumber
     // come from the three modulator arrays on every update.

@@ -82,6 +82,10 @@ const char* const gTextureVelaFShaderStr =
 namespace luwave {
 inline namespace LUWAVE_BUILD {
 
+namespace {
+constexpr float kLineWidth = 4.0f;  // pixels
+}  // namespace
+
 void WaveRendererVelaBase::initialize() {
     loadParameters();
     // The overlay texts are the shared ones; the wave vertex text is the one the
@@ -124,7 +128,7 @@ void WaveRendererVelaBase::drawWaves() {
         glUniform4f(gl.waveProgram.uColor, waveRed[i], waveGreen[i], waveBlue[i], waveAlpha[i]);
         gl.drawBand(waveLines[i]);
     }
-    glLineWidth(4.0f);
+    glLineWidth(kLineWidth);
     for (int i = 0; i < 8; ++i) {
         glUniform4f(gl.waveProgram.uColor, waveRed[i], waveGreen[i], waveBlue[i], waveAlpha[i]);
         gl.drawLine(waveLines[i]);
@@ -139,6 +143,15 @@ void WaveRendererVelaBase::drawForeground() {
     drawTexturedQuad(foregroundQuadColors);
 }
 
+PictureRecipe WaveRendererVelaBase::velaRecipe(bool masked) const {
+    PictureRecipe recipe = recipeFromCorners(8);
+    recipe.bandPower = 1;  // the overlay weighted by its alpha v
+    recipe.linePower = 1;
+    recipe.lineWidth = kLineWidth;
+    recipe.maskColors = masked ? foregroundQuadColors : nullptr;
+    return recipe;
+}
+
 void WaveRendererVela::render() {
     drawWaves();
     drawForeground();
@@ -148,18 +161,28 @@ void WaveRendererVela::renderBackground() {
     gl.paintBackground(cornerColors, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void WaveRendererVela::renderOverlay() {
-    // The overlay works on the corner colours doubled (alpha kept), so a grey
-    // of 0.25 sits at the overlay function's midpoint.
-    float doubled[16];
-    std::memcpy(doubled, cornerColors, sizeof doubled);
+void WaveRendererVela::overlayCorners(float colors[16]) const {
+    // The corner colours doubled (alpha kept), so a grey of 0.25 sits at the
+    // overlay function's midpoint.
+    std::memcpy(colors, cornerColors, sizeof cornerColors);
     for (int k = 0; k < 4; ++k) {
         for (int channel = 0; channel < 3; ++channel) {
-            float& value = doubled[4 * k + channel];
+            float& value = colors[4 * k + channel];
             value = value + value;
         }
     }
+}
+
+void WaveRendererVela::renderOverlay() {
+    float doubled[16];
+    overlayCorners(doubled);
     gl.paintOverlay(doubled, mixColor, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+PictureRecipe WaveRendererVela::pictureRecipe() const {
+    PictureRecipe recipe = velaRecipe(true);
+    overlayCorners(recipe.overlay);
+    return recipe;
 }
 
 }  // namespace LUWAVE_BUILD

@@ -43,6 +43,8 @@ protected:
 
     void drawWaves();       // clear, background copy, eight bands, eight lines
     void drawForeground();  // the gradient again through the diagonal mask
+    // The eight lines' weights over the stored corners, with or without the mask.
+    PictureRecipe velaRecipe(bool masked) const;
 
 private:
     void drawTexturedQuad(const float* vertexColors);
@@ -53,6 +55,10 @@ public:
     void render() override;
     void renderOverlay() override;
     void renderBackground() override;
+    PictureRecipe pictureRecipe() const override;
+
+private:
+    void overlayCorners(float colors[16]) const;
 };
 
 // Background from the top-left colour alone, darker towards the other three
@@ -64,6 +70,11 @@ public:
     void renderOverlay() override;
     void renderBackground() override;
     void loadParameters() override;
+    PictureRecipe pictureRecipe() const override;
+
+private:
+    void backgroundCorners(float colors[16]) const;
+    void overlayCorners(float colors[16]) const;
 };
 
 // The curves of the eight lines through their control heights (sampleCurves

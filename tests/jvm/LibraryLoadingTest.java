@@ -50,7 +50,7 @@ class LibraryLoadingTest {
         List<Method> natives = Arrays.stream(LuWaveJniWrapper.class.getDeclaredMethods())
                 .filter(method -> Modifier.isNative(method.getModifiers()))
                 .collect(Collectors.toList());
-        assertEquals(17, natives.size());  // the fifteen, power mode and draw now
+        assertEquals(18, natives.size());  // the fifteen, power mode, draw now and colours
         assertTrue(natives.stream().allMatch(method -> Modifier.isPrivate(method.getModifiers())),
                 "natives are private: the public methods keep the call order");
 
@@ -70,6 +70,7 @@ class LibraryLoadingTest {
         calls.put("nativeSetRippleIntensity", () -> Natives.setRippleIntensity(wave, 0.5f));
         calls.put("nativeSetPowerMode", () -> Natives.setPowerMode(wave, 1));
         calls.put("nativeDrawNow", () -> Natives.drawNow(wave));
+        calls.put("nativeComputeColors", () -> Natives.computeColors(wave));
         calls.put("nativeSurfaceDestroyed", () -> Natives.surfaceDestroyed(wave));
         calls.put("nativeDestroy", () -> Natives.destroy(wave));
         calls.put("nativeTerminateEgl", Natives::terminateEgl);

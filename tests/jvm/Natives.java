@@ -32,6 +32,7 @@ final class Natives {
     private static final MethodHandle SET_RIPPLE_INTENSITY = instance("nativeSetRippleIntensity", float.class);
     private static final MethodHandle SET_POWER_MODE = instance("nativeSetPowerMode", int.class);
     private static final MethodHandle DRAW_NOW = find("nativeDrawNow", MethodType.methodType(boolean.class));
+    private static final MethodHandle COMPUTE_COLORS = find("nativeComputeColors", MethodType.methodType(int[].class));
 
     private Natives() {}
 
@@ -137,6 +138,15 @@ final class Natives {
             drawn[0] = (boolean) DRAW_NOW.invokeExact(wave);
         });
         return drawn[0];
+    }
+
+    /** Primary, secondary, tertiary ARGB and the hint bits; null without a controller. */
+    static int[] computeColors(LuWaveJniWrapper wave) {
+        int[][] result = new int[1][];
+        run(() -> {
+            result[0] = (int[]) COMPUTE_COLORS.invokeExact(wave);
+        });
+        return result[0];
     }
 
     private interface Call {

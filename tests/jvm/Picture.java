@@ -94,6 +94,47 @@ final class Picture {
         return most;
     }
 
+    /** Mean 8-bit colour of rows [top, bottom), rounded. */
+    int[] mean(int top, int bottom) {
+        long[] sums = new long[3];
+        for (int y = top; y < bottom; y++) {
+            for (int x = 0; x < width; x++) {
+                int[] pixel = rgb(x, y);
+                for (int c = 0; c < 3; c++) {
+                    sums[c] += pixel[c];
+                }
+            }
+        }
+        long count = (long) width * (bottom - top);
+        return new int[] {Math.round((float) sums[0] / count), Math.round((float) sums[1] / count),
+            Math.round((float) sums[2] / count)};
+    }
+
+    /**
+     * WallpaperColors' hint bits by its bitmap rule: 1 (dark text) when the
+     * mean relative luminance is above 0.75 with less than 5% of the pixels
+     * below 0.45, 2 (dark theme) when it is below 0.25.
+     */
+    int colorHints() {
+        double sum = 0;
+        int dark = 0;
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                int[] pixel = rgb(x, y);
+                double[] linear = new double[3];
+                for (int c = 0; c < 3; c++) {
+                    double v = pixel[c] / 255.0;
+                    linear[c] = v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+                }
+                double luminance = 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+                sum += luminance;
+                dark += luminance < 0.45 ? 1 : 0;
+            }
+        }
+        double mean = sum / ((double) width * height);
+        return (mean > 0.75 && dark < 0.05 * width * height ? 1 : 0) | (mean < 0.25 ? 2 : 0);
+    }
+
     static String hex(int[] rgb) {
         return String.format("#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
     }

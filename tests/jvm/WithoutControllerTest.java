@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertDoesNotThrow;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNull;
 
 import com.brackenfield.android.luwave.host.X11Window;
 import java.util.LinkedHashMap;
@@ -82,6 +83,7 @@ class WithoutControllerTest {
         natives.put("nativeSetRippleIntensity", wave -> Natives.setRippleIntensity(wave, 0.5f));
         natives.put("nativeSetPowerMode", wave -> Natives.setPowerMode(wave, 2));
         natives.put("nativeDrawNow", wave -> assertFalse(Natives.drawNow(wave)));
+        natives.put("nativeComputeColors", wave -> assertNull(Natives.computeColors(wave)));
         natives.put("nativeStopAnimation", Natives::stopAnimation);
         natives.put("nativeSurfaceDestroyed", Natives::surfaceDestroyed);
         natives.put("nativeDestroy", Natives::destroy);

@@ -76,6 +76,11 @@ public final class LuWaveJniWrapper implements AutoCloseable {
     /** Power mode: the current picture once, then a frame only when a change asks for one. */
     public static final int POWER_STILL = 2;
 
+    /** Hint bit of {@link Colors#colorHints}: dark text reads well over the picture ({@code WallpaperColors.HINT_SUPPORTS_DARK_TEXT}). */
+    public static final int HINT_SUPPORTS_DARK_TEXT = 1;
+    /** Hint bit of {@link Colors#colorHints}: the picture suits a dark theme ({@code WallpaperColors.HINT_SUPPORTS_DARK_THEME}). */
+    public static final int HINT_SUPPORTS_DARK_THEME = 2;
+
     /** Ripple mode in which impulses add to the current swell, within fixed bounds. */
     public static final int RIPPLE_MODE_ACCUMULATE = 0;
     /** Ripple mode in which impulses replace the current swell (the initial mode). */
@@ -293,6 +298,56 @@ public final class LuWaveJniWrapper implements AutoCloseable {
     }
 
     /**
+     * The picture's colours for the system's theming
+     * ({@code WallpaperService.Engine.onComputeColors}), for the current
+     * colours, wave type and surface size. They are worked out from the
+     * renderer's own arithmetic (gradient, overlay, the light the waves add,
+     * the mask), not read back from the screen, in about 0.3 ms on a desktop core:
+     * call it again after {@link #setCornerColors} or {@link #setWaveType} and
+     * tell the system with {@code notifyColorsChanged()}. Before the first
+     * frame they are those of the first frame; before the first
+     * {@link #surfaceChanged}, of a 1080 x 1920 portrait surface. From any thread.
+     *
+     * @return the colours, or null before {@link #create(int)} and after {@link #destroy()}
+     */
+    public Colors computeColors() {
+        int[] values = nativeComputeColors();
+        return values == null ? null : new Colors(values[0], values[1], values[2], values[3]);
+    }
+
+    /**
+     * Three representative colours of the picture and hints about it, in the
+     * form {@code android.app.WallpaperColors} takes them. The colours are
+     * opaque ARGB ({@code 0xFFRRGGBB}): the mean of the whole picture, of its
+     * top half (behind the status bar and clock) and of its bottom half. The
+     * hints follow {@code WallpaperColors.fromBitmap}: dark text when the mean
+     * relative luminance is above 0.75 with less than 5% of the picture below
+     * 0.45; dark theme when the mean is below 0.25.
+     */
+    public static final class Colors {
+        /** Mean colour of the whole picture, ARGB. */
+        public final int primary;
+        /** Mean colour of the top half, ARGB. */
+        public final int secondary;
+        /** Mean colour of the bottom half, ARGB. */
+        public final int tertiary;
+        /** {@link #HINT_SUPPORTS_DARK_TEXT} and {@link #HINT_SUPPORTS_DARK_THEME} bits. */
+        public final int colorHints;
+
+        Colors(int primary, int secondary, int tertiary, int colorHints) {
+            this.primary = primary;
+            this.secondary = secondary;
+            this.tertiary = tertiary;
+            this.colorHints = colorHints;
+        }
+
+        @Override
+        public String toString() {
+            return String.format("Colors[#%08x #%08x #%08x hints %d]", primary, secondary, tertiary, colorHints);
+        }
+    }
+
+    /**
      * Makes the waves swell; they calm down again over a few seconds. In
      * {@link #RIPPLE_MODE_SET} an impulse of 1 gives the swell the picture starts
      * with, 0.5 half of it; in {@link #RIPPLE_MODE_ACCUMULATE} impulses add up,
@@ -363,7 +418,7 @@ public final class LuWaveJniWrapper implements AutoCloseable {
         nativeSetRippleIntensity(intensity);
     }
 
-    // The fifteen natives, registered by the library's JNI_OnLoad, then two
+    // The fifteen natives, registered by the library's JNI_OnLoad, then three
     // for a wallpaper engine. Names, signatures and static/instance kinds are
     // fixed by the native side. They are private: the public methods above
     // keep the call order.
@@ -400,4 +455,6 @@ public final class LuWaveJniWrapper implements AutoCloseable {
     private native void nativeSetPowerMode(int mode);
 
     private native boolean nativeDrawNow();
+
+    private native int[] nativeComputeColors();
 }
