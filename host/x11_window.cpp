@@ -11,7 +11,13 @@
 #include <jawt_md.h>
 #include <jni.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "host/x11_host_window.h"
@@ -96,6 +102,64 @@ jlong canvasWindow(JNIEnv* env, jclass, jobject canvas) {
     return window;
 }
 
+// What a lost X connection says, and the JVM it ends (set by exitOnLostConnection;
+// Xlib's handler takes no context of its own).
+std::string lostConnectionMessage;
+JavaVM* lostConnectionVm = nullptr;
+std::atomic<bool> connectionLost{false};
+Display* watchingDisplay = nullptr;
+
+// Xlib calls this when a connection breaks, then by default exits the process
+// with status 1 at once: no word of why (AWT's handler says nothing either),
+// and no shutdown hooks, so unfinished files stay and the encoder goes on.
+// Instead: say why once, and let System.exit run the hooks on a thread of its
+// own; should they hang, end anyway. Only the watching connection below
+// carries on, dead; a thread that hit the error on any other (AWT's, EGL's, a
+// window's) waits here for the end, since its owner cannot work without it.
+int lostConnection(Display* display) {
+    if (!connectionLost.exchange(true)) {
+        std::fprintf(stderr, "%s\n", lostConnectionMessage.c_str());
+        std::thread([] {
+            JNIEnv* env = nullptr;
+            if (lostConnectionVm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+                return;
+            }
+            jclass system = env->FindClass("java/lang/System");
+            env->CallStaticVoidMethod(system, env->GetStaticMethodID(system, "exit", "(I)V"), 1);
+        }).detach();
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            std::_Exit(1);
+        }).detach();
+    }
+    if (display == watchingDisplay) {
+        XSetIOErrorExitHandler(
+            display, [](Display*, void*) {}, nullptr);  // its thread just ends
+        return 0;
+    }
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+void exitOnLostConnection(JNIEnv* env, jclass, jstring message) {
+    const char* text = env->GetStringUTFChars(message, nullptr);
+    if (text == nullptr) return;
+    lostConnectionMessage = text;
+    env->ReleaseStringUTFChars(message, text);
+    env->GetJavaVM(&lostConnectionVm);
+    XSetIOErrorHandler(lostConnection);
+    // The other connections notice a dead server only when they next talk to
+    // it, which can be many seconds away (EGL's, through XCB, never tells
+    // Xlib). One that waits for events, never getting any, notices at once.
+    X11HostWindow::initThreads();
+    watchingDisplay = XOpenDisplay(nullptr);
+    if (watchingDisplay != nullptr) {
+        std::thread([] {
+            XEvent event;
+            while (!connectionLost) XNextEvent(watchingDisplay, &event);
+        }).detach();
+    }
+}
+
 template <typename Function>
 void* fn(Function function) {
     return reinterpret_cast<void*>(function);
@@ -111,6 +175,8 @@ const JNINativeMethod kMethods[] = {
     {const_cast<char*>("nativeReadPixels"), const_cast<char*>("(J)[I"), fn(readPixels)},
     {const_cast<char*>("nativeClose"), const_cast<char*>("(J)V"), fn(close)},
     {const_cast<char*>("nativeCanvasWindow"), const_cast<char*>("(Ljava/awt/Canvas;)J"), fn(canvasWindow)},
+    {const_cast<char*>("nativeExitOnLostConnection"), const_cast<char*>("(Ljava/lang/String;)V"),
+     fn(exitOnLostConnection)},
 };
 
 }  // namespace

@@ -1,12 +1,17 @@
 // Natives of the preview's Java class FrameTap: sees every frame that the wave
-// libraries swap onto a watched X11 window, counts them (for the window title)
-// and, while capturing, hands each one to Java before it goes on screen.
+// libraries swap onto a watched X11 window, counts and times them (for the
+// status line) and, while capturing or snapping, hands each one to Java
+// before it goes on screen.
 //
 // How: this library defines eglSwapBuffers, eglCreateWindowSurface and
 // eglDestroySurface itself and puts itself into the process's global symbol
 // scope when it is loaded (JNI_OnLoad). A wave library loaded afterwards binds
-// these three calls to us; we forward them to libEGL. Nothing else of the wave
-// library changes, and the frame is read from the very back buffer it drew.
+// these three calls to us; we forward them to the next definition in the
+// search order, libEGL's. A preloaded GL tracer (apitrace trace) comes first
+// for everyone: it takes the wave library's call and hands it to the next
+// definition after itself, which is ours, so the chain is tracer, tap, libEGL.
+// Nothing else of the wave library changes, and the frame is read from the
+// very back buffer it drew.
 //
 // While capturing, the animation thread waits inside its swap until Java has
 // taken the frame (take, then release): every simulated frame is recorded
@@ -31,8 +36,13 @@ namespace {
 
 struct Picture {
     uint64_t swaps = 0;
+    // Time spent on frames: the drawing thread's CPU time from the end of one
+    // swap to the next, plus the swap itself (llvmpipe rasterizes there).
+    uint64_t drawNanos = 0;
+    uint64_t cpuAtLastSwap = 0;  // 0: no swap yet
     bool capturing = false;
-    bool ready = false;  // a captured frame waits for Java
+    bool snapPending = false;  // copy the next frame for Java without holding it
+    bool ready = false;        // a captured or snapped frame waits for Java
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;  // 0xAARRGGBB from the top row down, as Java's int[] wants them
@@ -43,10 +53,18 @@ std::condition_variable gChanged;
 std::map<EGLSurface, unsigned long> gWindowOfSurface;
 std::map<unsigned long, Picture> gPictures;  // by X11 window id; only watched windows
 
+// The definition after ours: libEGL's, or a tracer's loaded after us.
 template <typename Function>
-Function realEgl(const char* name) {
+Function nextEgl(const char* name) {
+    if (void* next = dlsym(RTLD_NEXT, name)) return reinterpret_cast<Function>(next);
     static void* const egl = dlopen("libEGL.so.1", RTLD_LAZY);
     return reinterpret_cast<Function>(egl == nullptr ? nullptr : dlsym(egl, name));
+}
+
+uint64_t nanos(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
 }
 
 Picture* watched(EGLSurface surface) {
@@ -125,6 +143,14 @@ jboolean take(JNIEnv* env, jclass, jlong window, jintArray pixels, jint timeoutM
     return JNI_TRUE;
 }
 
+void snap(JNIEnv*, jclass, jlong window) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (Picture* picture = pictureOf(window)) {
+        picture->snapPending = true;
+        picture->ready = false;
+    }
+}
+
 void release(JNIEnv*, jclass, jlong window) {
     std::lock_guard<std::mutex> lock(gMutex);
     if (Picture* picture = pictureOf(window)) {
@@ -137,6 +163,12 @@ jlong swaps(JNIEnv*, jclass, jlong window) {
     std::lock_guard<std::mutex> lock(gMutex);
     const Picture* picture = pictureOf(window);
     return picture == nullptr ? 0 : static_cast<jlong>(picture->swaps);
+}
+
+jlong drawNanos(JNIEnv*, jclass, jlong window) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    const Picture* picture = pictureOf(window);
+    return picture == nullptr ? 0 : static_cast<jlong>(picture->drawNanos);
 }
 
 // Whether the X11 window still exists. Through XCB, whose errors come back to
@@ -166,8 +198,10 @@ const JNINativeMethod kMethods[] = {
     {const_cast<char*>("unwatch"), const_cast<char*>("(J)V"), fn(unwatch)},
     {const_cast<char*>("capture"), const_cast<char*>("(JZ)V"), fn(capture)},
     {const_cast<char*>("take"), const_cast<char*>("(J[II)Z"), fn(take)},
+    {const_cast<char*>("snap"), const_cast<char*>("(J)V"), fn(snap)},
     {const_cast<char*>("release"), const_cast<char*>("(J)V"), fn(release)},
     {const_cast<char*>("swaps"), const_cast<char*>("(J)J"), fn(swaps)},
+    {const_cast<char*>("drawNanos"), const_cast<char*>("(J)J"), fn(drawNanos)},
     {const_cast<char*>("windowExists"), const_cast<char*>("(J)Z"), fn(windowExists)},
 };
 
@@ -177,7 +211,7 @@ extern "C" {
 
 JNIEXPORT EGLSurface EGLAPIENTRY eglCreateWindowSurface(EGLDisplay display, EGLConfig config,
                                                         EGLNativeWindowType window, const EGLint* attributes) {
-    static const auto real = realEgl<decltype(&eglCreateWindowSurface)>("eglCreateWindowSurface");
+    static const auto real = nextEgl<decltype(&eglCreateWindowSurface)>("eglCreateWindowSurface");
     const EGLSurface surface = real(display, config, window, attributes);
     if (surface != EGL_NO_SURFACE) {
         std::lock_guard<std::mutex> lock(gMutex);
@@ -187,7 +221,7 @@ JNIEXPORT EGLSurface EGLAPIENTRY eglCreateWindowSurface(EGLDisplay display, EGLC
 }
 
 JNIEXPORT EGLBoolean EGLAPIENTRY eglDestroySurface(EGLDisplay display, EGLSurface surface) {
-    static const auto real = realEgl<decltype(&eglDestroySurface)>("eglDestroySurface");
+    static const auto real = nextEgl<decltype(&eglDestroySurface)>("eglDestroySurface");
     {
         std::lock_guard<std::mutex> lock(gMutex);
         gWindowOfSurface.erase(surface);
@@ -196,15 +230,20 @@ JNIEXPORT EGLBoolean EGLAPIENTRY eglDestroySurface(EGLDisplay display, EGLSurfac
 }
 
 JNIEXPORT EGLBoolean EGLAPIENTRY eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
-    static const auto real = realEgl<decltype(&eglSwapBuffers)>("eglSwapBuffers");
+    static const auto real = nextEgl<decltype(&eglSwapBuffers)>("eglSwapBuffers");
+    const uint64_t cpuBefore = nanos(CLOCK_THREAD_CPUTIME_ID);
     std::unique_lock<std::mutex> lock(gMutex);
     Picture* picture = watched(surface);
     if (picture != nullptr) {
         ++picture->swaps;
-        if (picture->capturing) {
+        if (picture->cpuAtLastSwap != 0) picture->drawNanos += cpuBefore - picture->cpuAtLastSwap;
+        if (picture->capturing || picture->snapPending) {
             readBackBuffer(display, surface, *picture);
             picture->ready = true;
+            picture->snapPending = false;
             gChanged.notify_all();
+        }
+        if (picture->capturing) {
             // Until Java has taken it, or stops capturing or watching.
             gChanged.wait(lock, [&] {
                 Picture* now = watched(surface);
@@ -213,13 +252,25 @@ JNIEXPORT EGLBoolean EGLAPIENTRY eglSwapBuffers(EGLDisplay display, EGLSurface s
         }
     }
     lock.unlock();
-    return real(display, surface);
+    const uint64_t wallBefore = nanos(CLOCK_MONOTONIC);
+    const EGLBoolean swapped = real(display, surface);
+    const uint64_t swapNanos = nanos(CLOCK_MONOTONIC) - wallBefore;
+    lock.lock();
+    if (Picture* after = watched(surface)) {
+        after->drawNanos += swapNanos;
+        after->cpuAtLastSwap = nanos(CLOCK_THREAD_CPUTIME_ID);
+    }
+    return swapped;
 }
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     // Into the global scope, ahead of libEGL, for the libraries loaded after us.
+    // Our own file, found through a function nobody can interpose: the
+    // address of eglSwapBuffers is the first definition in the process, a
+    // preloaded GL tracer's under apitrace, which would promote the tracer
+    // instead of us.
     Dl_info self{};
-    if (dladdr(reinterpret_cast<void*>(&eglSwapBuffers), &self) == 0 ||
+    if (dladdr(reinterpret_cast<void*>(&watch), &self) == 0 ||
         dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_GLOBAL) == nullptr) {
         return -1;
     }

@@ -26,6 +26,16 @@ import javax.imageio.stream.ImageInputStream;
  *       pixels form one unbroken run that reaches the bottom fifth (their
  *       light fades to nothing at the edge itself).
  *   <li>{@code varied PNG W H}: a W×H picture that is not one flat colour.
+ *   <li>{@code labelled PNG W H}: the side-by-side grid, its gaps and four labels.
+ *   <li>{@code changed BEFORE AFTER SHARE}: at least SHARE of the pixels of
+ *       AFTER differ by more than a few levels from BEFORE.
+ *   <li>{@code close A B MAX}: two pictures of one frame differ by at most
+ *       MAX levels on average (see meanError): a video's frame and the PNG.
+ *   <li>{@code frames DIR GIF MAX}: the PNGs DIR/frame-00001.png onward are
+ *       the GIF's frames at the same size: as many, each within MAX levels of
+ *       its GIF frame and closer to it than to the ones before and after.
+ *   <li>{@code loop GIF}: the step from the GIF's last frame to its first is
+ *       at most one and a half times the median step between frames.
  *   <li>{@code gif GIF W H FRAMES}: a looping animated GIF of FRAMES frames of
  *       W×H, the first not flat, none the same as the one before, each ending
  *       at its own time at 24 frames a second, rounded to centiseconds.
@@ -36,6 +46,8 @@ public final class PictureCheck {
     private static final int TOLERANCE = 2;
     /** How much brighter (sum of three channels) a pixel must be to count as lit by the waves. */
     private static final int LIT = 12;
+    /** A pixel counts as changed by an event when a channel moved by more than this many levels. */
+    private static final int CHANGED_LEVELS = 4;
     /** The share of the picture the bands and lines must light at least. */
     private static final double MIN_LIT_SHARE = 0.10;
 
@@ -46,6 +58,11 @@ public final class PictureCheck {
             case "gradient" -> gradient(read(args[1]), Integer.parseInt(args[2]), Integer.parseInt(args[3]),
                     new float[][] {rgb(args[4]), rgb(args[5]), rgb(args[6]), rgb(args[7])});
             case "varied" -> varied(read(args[1]), Integer.parseInt(args[2]), Integer.parseInt(args[3]));
+            case "changed" -> changed(read(args[1]), read(args[2]), Double.parseDouble(args[3]));
+            case "labelled" -> labelled(read(args[1]), Integer.parseInt(args[2]), Integer.parseInt(args[3]));
+            case "close" -> close(read(args[1]), read(args[2]), Double.parseDouble(args[3]));
+            case "frames" -> frames(new File(args[1]), gifFrames(new File(args[2])), Double.parseDouble(args[3]));
+            case "loop" -> loop(gifFrames(new File(args[1])));
             case "gif" -> gif(new File(args[1]), Integer.parseInt(args[2]), Integer.parseInt(args[3]),
                     Integer.parseInt(args[4]));
             default -> problems.add("unknown check " + args[0]);
@@ -193,6 +210,160 @@ public final class PictureCheck {
             }
         } finally {
             reader.dispose();
+        }
+    }
+
+    /**
+     * The share of pixels of {@code after} with a channel more than
+     * CHANGED_LEVELS from {@code before} (the same frame of a run without the
+     * event) is at least {@code minShare}; prints the share.
+     */
+    private static void changed(BufferedImage before, BufferedImage after, double minShare) {
+        if (!hasSize(after, before.getWidth(), before.getHeight(), "the second PNG")) {
+            return;
+        }
+        int changed = 0;
+        for (int y = 0; y < before.getHeight(); y++) {
+            for (int x = 0; x < before.getWidth(); x++) {
+                int[] a = channels(before.getRGB(x, y));
+                int[] b = channels(after.getRGB(x, y));
+                if (Math.max(Math.abs(a[0] - b[0]), Math.max(Math.abs(a[1] - b[1]), Math.abs(a[2] - b[2])))
+                        > CHANGED_LEVELS) {
+                    changed++;
+                }
+            }
+        }
+        double share = (double) changed / (before.getWidth() * before.getHeight());
+        System.out.printf("changed: %.1f%% of the pixels by more than %d levels%n", 100 * share, CHANGED_LEVELS);
+        if (share < minShare) {
+            problems.add(String.format("only %.2f%% of the pixels changed, expected at least %.1f%%", 100 * share,
+                    100 * minShare));
+        }
+    }
+
+    private static void close(BufferedImage a, BufferedImage b, double max) {
+        double error = meanError(a, b);
+        System.out.printf("close: %.2f levels apart on average%n", error);
+        if (error > max) {
+            problems.add(String.format("the pictures are %.2f levels apart on average, more than %.2f", error, max));
+        }
+    }
+
+    private static void frames(File folder, List<BufferedImage> gif, double max) throws IOException {
+        int count = folder.list((dir, name) -> name.matches("frame-\\d{5}\\.png")).length;
+        for (int i = 0; i < gif.size() && count == gif.size(); i++) {
+            BufferedImage png = read(new File(folder, String.format("frame-%05d.png", i + 1)).getPath());
+            double error = meanError(png, gif.get(i));
+            for (int other = Math.max(0, i - 1); other <= Math.min(gif.size() - 1, i + 1); other++) {
+                if (error > max || other != i && meanError(png, gif.get(other)) <= error) {
+                    problems.add(String.format("PNG %d is %.2f levels from GIF frame %d, no closer than to %d",
+                            i + 1, error, i + 1, other + 1));
+                    return;
+                }
+            }
+        }
+        if (count != gif.size()) {
+            problems.add(folder + " holds " + count + " frames, the GIF " + gif.size());
+        }
+    }
+
+    private static void loop(List<BufferedImage> gif) {
+        double[] steps = new double[gif.size() - 1];
+        for (int i = 0; i < steps.length; i++) {
+            steps[i] = meanError(gif.get(i), gif.get(i + 1));
+        }
+        Arrays.sort(steps);
+        double wrap = meanError(gif.get(gif.size() - 1), gif.get(0));
+        System.out.printf("loop: last to first %.2f levels, a typical step %.2f%n", wrap, steps[steps.length / 2]);
+        if (wrap > 1.5 * steps[steps.length / 2]) {
+            problems.add(String.format("the GIF jumps %.2f levels from its last frame to its first", wrap));
+        }
+    }
+
+    /** The frames of a GIF as shown: each stores only the rectangle that changed, drawn over the ones before. */
+    private static List<BufferedImage> gifFrames(File file) throws IOException {
+        ImageReader reader = ImageIO.getImageReadersByFormatName("gif").next();
+        List<BufferedImage> frames = new ArrayList<>();
+        try (ImageInputStream in = ImageIO.createImageInputStream(file)) {
+            reader.setInput(in);
+            BufferedImage first = reader.read(0);  // ffmpeg's first frame covers the whole picture
+            BufferedImage canvas = new BufferedImage(first.getWidth(), first.getHeight(), BufferedImage.TYPE_INT_RGB);
+            for (int i = 0; i < reader.getNumImages(true); i++) {
+                IIOMetadataNode place = (IIOMetadataNode) ((IIOMetadataNode) reader.getImageMetadata(i)
+                        .getAsTree("javax_imageio_gif_image_1.0")).getElementsByTagName("ImageDescriptor").item(0);
+                canvas.createGraphics().drawImage(reader.read(i), Integer.parseInt(place.getAttribute(
+                        "imageLeftPosition")), Integer.parseInt(place.getAttribute("imageTopPosition")), null);
+                frames.add(new BufferedImage(canvas.getColorModel(), canvas.copyData(null), false, null));
+            }
+        } finally {
+            reader.dispose();
+        }
+        return frames;
+    }
+
+    /**
+     * The mean absolute difference of two same-sized pictures in levels per
+     * channel, of their averages over 8x8 squares: that sees through a GIF's
+     * ordered dithering and a video's compression noise to the colours.
+     */
+    private static double meanError(BufferedImage a, BufferedImage b) {
+        if (!hasSize(b, a.getWidth(), a.getHeight(), "the second picture")) {
+            return Double.MAX_VALUE;
+        }
+        double sum = 0;
+        for (int top = 0; top + 8 <= a.getHeight(); top += 8) {
+            for (int left = 0; left + 8 <= a.getWidth(); left += 8) {
+                int[] difference = new int[3];
+                for (int y = top; y < top + 8; y++) {
+                    for (int x = left; x < left + 8; x++) {
+                        int[] one = channels(a.getRGB(x, y));
+                        int[] two = channels(b.getRGB(x, y));
+                        for (int c = 0; c < 3; c++) {
+                            difference[c] += one[c] - two[c];
+                        }
+                    }
+                }
+                sum += Math.abs(difference[0]) + Math.abs(difference[1]) + Math.abs(difference[2]);
+            }
+        }
+        return sum / (3.0 * (a.getWidth() / 8 * 8) * (a.getHeight() / 8 * 8));
+    }
+
+    /**
+     * The side-by-side grid: a 2-pixel gap of 0x202020 down the middle and
+     * across it, and in the top-left corner of each pane a label, white text
+     * on a darkened box (white in all three channels, which no wave is).
+     */
+    private static void labelled(BufferedImage image, int width, int height) {
+        if (!hasSize(image, width, height, "PNG")) {
+            return;
+        }
+        int left = (width - 2) / 2;
+        int top = (height - 2) / 2;
+        int offGap = 0;
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                boolean gap = x == left || x == left + 1 || y == top || y == top + 1;
+                if (gap && (image.getRGB(x, y) & 0xFFFFFF) != 0x202020) {
+                    offGap++;
+                }
+            }
+        }
+        if (offGap > 0) {
+            problems.add(offGap + " pixels of the gap between the panes are not 0x202020");
+        }
+        int[][] corners = {{0, 0}, {left + 2, 0}, {0, top + 2}, {left + 2, top + 2}};
+        for (int[] corner : corners) {
+            int white = 0;
+            for (int y = corner[1]; y < corner[1] + top / 8; y++) {
+                for (int x = corner[0]; x < corner[0] + left * 3 / 4; x++) {
+                    int[] pixel = channels(image.getRGB(x, y));
+                    white += pixel[0] > 230 && pixel[1] > 230 && pixel[2] > 230 ? 1 : 0;
+                }
+            }
+            if (white < 20) {
+                problems.add("no label in the pane at " + corner[0] + "," + corner[1] + " (" + white + " white pixels)");
+            }
         }
     }
 

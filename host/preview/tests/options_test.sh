@@ -26,6 +26,9 @@ bad_cases=(
     "--colors|--colors teal"
     "--colors|--colors 0.1,0.2,0.3"
     "--colors|--colors ${sixteen/0.3,1,0.1/1.5,1,0.1}"
+    "--colors|--colors #102030,#405060,#708090"
+    "--colors|--colors #102030,#405060,#708090,#a0b0g0"
+    "--mix|--mix #1020"
     "--mix|--mix 1,1,1,NaN"
     "--mix|--mix 1,1,1,Infinity"
     "--offset|--offset 0x1p0"
@@ -38,7 +41,7 @@ bad_cases=(
     "--seconds|--frames 10 --seconds 1"
     "--ripple-at|--seconds 2 --ripple-at 0.5 --ripple-at 2"
     "--ripple-at|--ripple-at 1:2"
-    "--ripple-at|--ripple-at 1:1:3"
+    "--ripple-at|--ripple-at 1:1:11"
     "--png|--png /nonexistent-folder/out.png"
     "--png|--png $scratch"
     "--png|--png /proc/out.png"
@@ -48,7 +51,12 @@ bad_cases=(
     "--record-size|--size 200x100 --record-size 201"
     "--quality|--quality best"
     "--library|--side-by-side --library velawave"
-    "--size|--side-by-side --size 31x800"
+    "--size|--side-by-side --size 33x800"
+    "--size|--size 100x100 --size 200x200"
+    "--png|--png $scratch/other.png"
+    "--frames-dir|--frames-dir /etc"
+    "--frames-dir|--frames-dir /etc/hostname"
+    "--frames-dir|--frames-dir /nonexistent-folder/frames"
     "--help|--help=yes"
 )
 
@@ -74,10 +82,13 @@ good_cases=(
     "window 320x240|--size 320x240 --library velawave --type 1"
     "window 640x360|--size=640x360 --colors=dusk --mix=1,0.9,0.8,1"
     "window 480x800|--colors $sixteen --offset -0.25 --intensity 0.5 --ripple-mode 0"
-    "headless 480x800|--headless"
+    "headless 480x800|--headless --headless"
     "headless 16x4096|--size 16x4096 --frames 5"
     "headless 800x480|--size 800x480 --seconds=2 --ripple-at=1.5:0.5:0.5 --ripple-at 0"
     "headless 480x800|--png $scratch/picture.png --gif $scratch/run.gif"
+    "window 480x800|--colors #0a1428,#143c64ff,#004c66,#198C99 --mix #aabbcc80"
+    "headless 320x240|--size 320x240 --loop --frames-dir $scratch/frames --gif $scratch/run.gif"
+    "headless 34x34|--side-by-side --size 34x34 --frames 2"
     "headless 640x360|--side-by-side --size 640x360 --video $scratch/run.webm --quality high --record-size 320"
 )
 
@@ -104,8 +115,15 @@ preview --help
 [[ $? == 0 ]] || fail "--help: status not 0"
 for text in "luwave 0 Original, 1 Classic" "velawave 0 Vela, 1 VelaWp" --library --type --size --colors --mix \
     --offset --ripple-mode --intensity --headless --frames --seconds --ripple-at --png --gif --dry-run \
-    --side-by-side --video --record-size --quality; do
+    --side-by-side --video --frames-dir --loop --record-size --quality "#rrggbb"; do
     grep -q -- "$text" "$scratch/out" || fail "--help does not mention '$text'"
 done
+
+# The size error side by side and --help give the same limits.
+preview --side-by-side --size 31x800
+limits=$(grep -o "[0-9]* to [0-9]* a side (each pane at least 16)" "$scratch/err") ||
+    fail "size error: $(cat "$scratch/err")"
+preview --help
+tr -s ' \n' ' ' <"$scratch/out" | grep -qF "$limits" || fail "--help does not give the grid's limits as '$limits'"
 
 finish_checks "all ${#bad_cases[@]} bad and ${#good_cases[@]} good command lines behave"

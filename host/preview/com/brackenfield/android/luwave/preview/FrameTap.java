@@ -2,7 +2,7 @@ package com.brackenfield.android.luwave.preview;
 
 /**
  * The frames the wave libraries swap onto the preview's windows, seen from
- * inside their swap call (frame_tap.cpp): counted for the window title, and
+ * inside their swap call (frame_tap.cpp): counted and timed for the status line, and
  * while capturing, handed over one by one with the animation thread waiting,
  * so that a recording holds every frame the animation drew, once.
  *
@@ -31,11 +31,20 @@ final class FrameTap {
      */
     static native boolean take(long window, int[] pixels, int timeoutMillis);
 
+    /** Copies the next frame swapped onto a window for {@link #take}, without holding the animation. */
+    static native void snap(long window);
+
     /** Lets the frame taken last go on to the screen and the animation to the next frame. */
     static native void release(long window);
 
     /** Frames swapped onto a watched window so far. */
     static native long swaps(long window);
+
+    /**
+     * Nanoseconds spent on those frames: the drawing thread's CPU time between
+     * swaps, plus each swap (where llvmpipe finishes the drawing).
+     */
+    static native long drawNanos(long window);
 
     /** Whether the X11 window still exists (another client may destroy it). */
     static native boolean windowExists(long window);

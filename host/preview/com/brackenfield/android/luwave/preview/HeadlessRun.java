@@ -44,12 +44,17 @@ final class HeadlessRun {
             FrameTap.load(layout);  // before the wave libraries, which bind their swaps to it
             try (Recording recording = new Recording(options, layout);
                     Scene scene = new Scene(options, layout)) {
-                System.out.printf("preview: %s, %dx%d, %d frames (%.2f s), %s colours%n", scene.title(),
-                        scene.width, scene.height, options.frames,
-                        (double) options.frames / Options.FRAMES_PER_SECOND, options.look.colourName());
+                System.out.printf("preview: %s, %dx%d, %s (%.2f s)%s, %s colours%n", scene.title(),
+                        scene.width, scene.height, Recording.count(options.frames, "frame"),
+                        (double) options.frames / Options.FRAMES_PER_SECOND,
+                        options.loop ? " looped" : "", options.look.colourName());
                 new HeadlessRun(options, scene).record(recording);
                 recording.finish();
             }
+        } catch (OutOfMemoryError e) {
+            // One line like every other failure; the heap is the JVM's default unless -Xmx says otherwise.
+            throw new IOException("out of memory (Java heap of " + (Runtime.getRuntime().maxMemory() >> 20)
+                    + " MB): try a smaller --size or --record-size", e);
         } finally {
             released.done();
         }
@@ -68,37 +73,39 @@ final class HeadlessRun {
                 sessions.add(session);
                 session.attach(window.surface(WaveSession.FORMAT_RGBA_8888), pane.width(), pane.height());
             }
-            sendRipples(sessions, 0);
+            // A loop's fade is drawn first: ripples keep their time in the run.
+            int lead = recording.lead();
+            int toDraw = recording.framesToDraw();
+            sendRipples(sessions, -lead);
             sessions.forEach(WaveSession::start);
 
             int[] frame = new int[scene.width * scene.height];
+            List<int[]> paneFrames = new ArrayList<>();
+            scene.panes.forEach(pane -> paneFrames.add(new int[pane.width() * pane.height()]));
             long start = System.nanoTime();
-            for (int index = 0; index < options.frames; index++) {
+            for (int index = 0; index < toDraw; index++) {
                 for (int i = 0; i < windows.size(); i++) {
-                    Scene.Pane pane = scene.panes.get(i);
-                    int[] pixels = takeFrame(windows.get(i).windowId(), pane.width() * pane.height());
-                    for (int row = 0; row < pane.height(); row++) {
-                        System.arraycopy(pixels, row * pane.width(), frame, (pane.y() + row) * scene.width + pane.x(),
-                                pane.width());
-                    }
+                    takeFrame(windows.get(i).windowId(), paneFrames.get(i));
                 }
+                scene.compose(paneFrames, frame);  // gaps and labels of the grid
                 recording.add(frame);
-                boolean lastFrame = index + 1 == options.frames;
-                sendRipples(sessions, index + 1);
+                boolean lastFrame = index + 1 == toDraw;
+                sendRipples(sessions, index + 1 - lead);
                 for (X11Window window : windows) {
                     if (lastFrame) {
                         FrameTap.capture(window.windowId(), false);  // the animation may go on until stopped
                     }
                     FrameTap.release(window.windowId());
                 }
-                if (options.frames >= PROGRESS_FROM_FRAMES && (index + 1) % PROGRESS_EVERY_FRAMES == 0) {
-                    System.err.printf("preview: %d/%d frames%n", index + 1, options.frames);
+                if (toDraw >= PROGRESS_FROM_FRAMES && (index + 1) % PROGRESS_EVERY_FRAMES == 0) {
+                    System.err.printf("preview: %d/%d frames%n", index + 1, toDraw);
                 }
             }
             sessions.forEach(WaveSession::stop);
             double seconds = (System.nanoTime() - start) / 1e9;
-            System.out.printf("preview: recorded %d frames in %.1f s (%.1f a second drawn; every one kept)%n",
-                    options.frames, seconds, options.frames / seconds);
+            System.out.printf("preview: recorded %s in %.1f s (%.1f a second drawn; every one kept%s)%n",
+                    Recording.count(toDraw, "frame"), seconds, toDraw / seconds,
+                    lead > 0 ? ", " + lead + " of them to fade the end into the start" : "");
         } finally {
             // A frame waiting in its swap must go on, or stopping would wait for it for ever.
             for (X11Window window : windows) {
@@ -109,9 +116,8 @@ final class HeadlessRun {
         }
     }
 
-    /** The next frame drawn on a window; waits for it, watching for an interruption. */
-    private static int[] takeFrame(long window, int size) throws InterruptedException {
-        int[] pixels = new int[size];
+    /** The next frame drawn on a window, into {@code pixels}; waits for it, watching for an interruption. */
+    private static void takeFrame(long window, int[] pixels) throws InterruptedException {
         long deadline = System.nanoTime() + FRAME_PATIENCE_NANOS;
         while (!FrameTap.take(window, pixels, POLL_MILLIS)) {
             if (Thread.interrupted()) {
@@ -125,10 +131,9 @@ final class HeadlessRun {
         if (Thread.interrupted()) {
             throw new InterruptedException();
         }
-        return pixels;
     }
 
-    /** Sends every ripple due by frame {@code index} (0: before the first frame) to every picture. */
+    /** Sends every ripple due by frame {@code index} of the run (0: before its first frame) to every picture. */
     private void sendRipples(List<WaveSession> sessions, int index) {
         while (nextRipple < ripples.size() && ripples.get(nextRipple).atSeconds() * Options.FRAMES_PER_SECOND <= index) {
             Options.Ripple ripple = ripples.get(nextRipple++);

@@ -8,6 +8,7 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
 import java.util.regex.Pattern;
+import java.util.stream.Stream;
 import picocli.CommandLine;
 import picocli.CommandLine.Command;
 import picocli.CommandLine.ITypeConverter;
@@ -26,23 +27,33 @@ import picocli.CommandLine.TypeConversionException;
         customSynopsis = "scripts/preview [options]", usageHelpWidth = 100,
         description = {
             "Shows the waves of the real libraries through the real wrapper class in a JVM.",
-            "With a display: a resizable window at 24 frames per second. Click: a ripple (stronger towards the",
-            "top). Drag up or down: move the waves. Keys: 0 and 1 wave type, c next colours, m ripple mode,",
-            "h help (in the title), q or Escape quit. The title shows the measured frames per second.",
+            "With a display: a resizable window at 24 frames per second, a status line at the bottom. Click: a",
+            "ripple (speed and amplitude 6). Drag up or down: move the waves. Keys: space pause, . step, s",
+            "screenshot, r record, l other library, 0 and 1 wave type, c colours, m ripple mode, p power mode,",
+            "d draw now, h help, q or Escape quit. The 2x2 grid of --side-by-side: Original, Classic (luwave)",
+            "on top, Vela, VelaWp (velawave) below, each labelled.",
             "Without a display, with --headless, or with any run option: renders under a private Xvfb and",
             "writes the last frame as PNG and the run as GIF or video, frame by frame: every frame the",
             "animation drew, at 24 a second, however slowly this machine draws.", ""},
-        footer = {"", "Exit status: 0 done (or the window closed), 1 failed, 2 bad option, 130 Ctrl-C, 143 SIGTERM."})
+        footer = {"", "Exit status: 0 done (or the window closed), 1 failed, 2 bad option, 130 Ctrl-C, 143 SIGTERM,"
+                + " 129 SIGHUP."})
 final class Options {
     static final int FRAMES_PER_SECOND = 24;
     static final int DEFAULT_FRAMES = 3 * FRAMES_PER_SECOND;
     static final int MAX_FRAMES = 3600 * FRAMES_PER_SECOND;
     static final int MIN_SIDE = 16;
     static final int MAX_SIDE = 4096;
-    static final int MAX_IMPULSE = 2;
+    static final int MAX_IMPULSE = 10;
+    /**
+     * A click's ripple and --ripple-at's default, speed and amplitude alike: about as strong as the
+     * waves show (their curves' swing is bounded; 10 moves no more pixels than 6).
+     */
+    static final float RIPPLE_IMPULSE = 6.0f;
     static final int MAX_INTENSITY = 2;
     /** The longer side of a GIF unless --record-size says otherwise: GIFs grow fast with size. */
     static final int GIF_SIDE = 320;
+    /** What a GIF's first pass keeps on disk until the GIF is done (its frames as PNGs; measured on Original). */
+    static final String GIF_DISK = "about 300 MB a minute at 720x1280, in proportion to the pixels";
 
     /** A ripple sent {@code atSeconds} into a headless run. */
     record Ripple(double atSeconds, float speedImpulse, float amplitudeImpulse) {}
@@ -68,13 +79,15 @@ final class Options {
     boolean sideBySide;
 
     @Option(order = 4, names = "--size", paramLabel = "WxH", converter = SizeValue.class,
-            description = "picture size in pixels, " + MIN_SIDE + " to " + MAX_SIDE
-                    + " a side; with --side-by-side the whole grid (default 480x800)")
+            description = "picture size in pixels, " + MIN_SIDE + " to " + MAX_SIDE + " a side; with --side-by-side"
+                    + " the whole grid, " + (2 * MIN_SIDE + Scene.GAP) + " to " + MAX_SIDE
+                    + " a side (each pane at least " + MIN_SIDE + ") (default 480x800)")
     Size size = new Size(480, 800);
 
-    @Option(order = 5, names = "--colors", paramLabel = "NAME|16 floats", converter = Colours.class,
+    @Option(order = 5, names = "--colors", paramLabel = "NAME|16 floats|4 #hex", converter = Colours.class,
             description = "corner colours: a preset (${sys:preview.presets}; default ocean) or top-left,"
-                    + " top-right, bottom-left, bottom-right as R,G,B,A each, comma-separated, 0 to 1")
+                    + " top-right, bottom-left, bottom-right, comma-separated: as R,G,B,A each, 0 to 1, or as"
+                    + " #rrggbb or #rrggbbaa each")
     void colours(Object colours) {
         if (colours instanceof Palette preset) {
             look.usePalette(preset);
@@ -84,8 +97,8 @@ final class Options {
         }
     }
 
-    @Option(order = 6, names = "--mix", paramLabel = "R,G,B,A", converter = FourFloats.class,
-            description = "colour the waves are tinted with, 0 to 1 (default: the preset's)")
+    @Option(order = 6, names = "--mix", paramLabel = "R,G,B,A|#hex", converter = FourFloats.class,
+            description = "colour the waves are tinted with, 0 to 1 each, or #rrggbb[aa] (default: the preset's)")
     void mix(Object rgba) {  // not float[]: picocli would read an array option as a list of values
         mix = (float[]) rgba;
     }
@@ -130,7 +143,7 @@ final class Options {
 
     @Option(order = 13, names = "--ripple-at", paramLabel = "T[:S:A]", converter = RippleValue.class,
             description = "a ripple T seconds into the run, with speed and amplitude impulses S and A, 0 to "
-                    + MAX_IMPULSE + " (default 1:1); repeatable")
+                    + MAX_IMPULSE + " (default 6:6, as a click); repeatable")
     List<Ripple> ripples = new ArrayList<>();
 
     @Option(order = 14, names = "--png", paramLabel = "FILE.png", converter = OutputPath.class,
@@ -138,17 +151,27 @@ final class Options {
     Path png;
 
     @Option(order = 15, names = "--gif", paramLabel = "FILE.gif", converter = OutputPath.class,
-            description = "write the run as an animated GIF (needs ffmpeg)")
+            description = "write the run as an animated GIF (needs ffmpeg; passes through a temporary lossless"
+                    + " file beside it, ${sys:preview.gifDisk})")
     Path gif;
 
     @Option(order = 16, names = "--video", paramLabel = "FILE.mp4|FILE.webm", converter = OutputPath.class,
             description = "write the run as an H.264 (.mp4) or VP9 (.webm) video (needs ffmpeg); with none of"
-                    + " --png, --gif, --video: build/preview/preview.png and preview.gif")
+                    + " --png, --gif, --video, --frames-dir: build/preview/preview.png and preview.gif")
     Path video;
+
+    @Option(order = 16, names = "--frames-dir", paramLabel = "DIR", converter = OutputPath.class,
+            description = "write every frame as a lossless PNG, DIR/frame-00001.png onward (DIR: new, or an empty"
+                    + " folder)")
+    Path framesDir;
+
+    @Option(order = 16, names = "--loop", description = "end where the run started, for a seamless loop: the waves"
+            + " run one second longer, and that second cross-fades into the first second, which is left out")
+    boolean loop;
 
     @Option(order = 17, names = "--record-size", paramLabel = "PIXELS", converter = Whole.class,
             description = "longer side of the GIF and the video, at most the picture's (default: " + GIF_SIDE
-                    + " for the GIF, the picture's for the video)")
+                    + " for the GIF, twice that side by side, the picture's for the video)")
     Integer recordSide;
 
     @Option(order = 18, names = "--quality", paramLabel = "low|medium|high", converter = QualityName.class,
@@ -198,15 +221,18 @@ final class Options {
     /** The longer side of the pictures in a recording at most this many pixels (never more than the picture's). */
     int recordSide(boolean forGif) {
         int pictureSide = Math.max(size.width(), size.height());
-        return recordSide != null ? recordSide : forGif ? Math.min(GIF_SIDE, pictureSide) : pictureSide;
+        // Side by side, a GIF of twice the side keeps each pane (and its label) as large as one picture's.
+        int gifSide = sideBySide ? 2 * GIF_SIDE : GIF_SIDE;
+        return recordSide != null ? recordSide : forGif ? Math.min(gifSide, pictureSide) : pictureSide;
     }
 
     private static CommandLine commandLine(Options options) {
         // Help texts built from the enums, which annotations cannot call: picocli reads ${sys:...}.
         System.setProperty("preview.types", Library.LUWAVE.typeList() + "; " + Library.VELAWAVE.typeList());
         System.setProperty("preview.presets", Palette.names());
+        System.setProperty("preview.gifDisk", GIF_DISK);
         CommandLine line = new CommandLine(options);
-        line.setOverwrittenOptionsAllowed(true);  // the last one counts, as with most tools
+        line.setOverwrittenOptionsAllowed(true);  // a flag may repeat (the launcher adds --headless); see check
         return line;
     }
 
@@ -231,15 +257,22 @@ final class Options {
 
     /** Checks ranges and options against each other, once all are read (their order does not matter). */
     private void check(ParseResult given) throws BadOption {
+        // A value given twice would silently lose the first; a list (--ripple-at) and a flag may repeat.
+        for (CommandLine.Model.OptionSpec option : given.matchedOptions()) {
+            if (option.arity().max() > 0 && !option.isMultiValue() && option.originalStringValues().size() > 1) {
+                throw new BadOption(option.longestName(), "given more than once (it takes one value)");
+            }
+        }
         if (sideBySide && (given.hasMatchedOption("--library") || given.hasMatchedOption("--type"))) {
             String option = given.hasMatchedOption("--library") ? "--library" : "--type";
             throw new BadOption(option, "not with --side-by-side, which shows all four renderers");
         }
-        int minSide = sideBySide ? 2 * MIN_SIDE : MIN_SIDE;  // each picture of the grid at least MIN_SIDE
+        int minSide = sideBySide ? 2 * MIN_SIDE + Scene.GAP : MIN_SIDE;  // each pane of the grid at least MIN_SIDE
         if (size.width() < minSide || size.width() > MAX_SIDE || size.height() < minSide
                 || size.height() > MAX_SIDE) {
-            throw new BadOption("--size", size.width() + "x" + size.height() + " is outside " + minSide + " to "
-                    + MAX_SIDE + " a side" + (sideBySide ? " side by side" : ""));
+            throw new BadOption("--size", size.width() + "x" + size.height()
+                    + (sideBySide ? " with --side-by-side" : "") + " is outside " + minSide + " to " + MAX_SIDE + " a side"
+                    + (sideBySide ? " (each pane at least " + MIN_SIDE + ")" : ""));
         }
         if (mix != null) {
             look.mix = mix;  // after --colors, wherever it stood
@@ -276,8 +309,12 @@ final class Options {
         checkOutput("--png", png, ".png");
         checkOutput("--gif", gif, ".gif");
         checkOutput("--video", video, ".mp4", ".webm");
+        checkFolder("--frames-dir", framesDir);
+        if (loop && png != null && gif == null && video == null && framesDir == null) {
+            throw new BadOption("--loop", "needs --gif, --video or --frames-dir: the PNG is one frame");
+        }
         for (String run : List.of("--frames", "--seconds", "--ripple-at", "--png", "--gif", "--video",
-                "--record-size", "--quality")) {
+                "--frames-dir", "--loop", "--record-size", "--quality")) {
             headless |= given.hasMatchedOption(run);
         }
         if (headless && look.powerMode != 0) {
@@ -317,6 +354,36 @@ final class Options {
         }
     }
 
+    /** A folder of outputs: new (its parent writable) or empty, so no frame of another run mixes in. */
+    private static void checkFolder(String option, Path folder) throws BadOption {
+        if (folder == null) {
+            return;
+        }
+        if (Files.exists(folder) && !Files.isDirectory(folder)) {
+            throw new BadOption(option, folder + " is a file, not a folder");
+        }
+        if (Files.isDirectory(folder)) {
+            boolean empty;
+            try (Stream<Path> inside = Files.list(folder)) {
+                empty = inside.findAny().isEmpty();
+            } catch (IOException e) {
+                throw new BadOption(option, "cannot read " + folder + " (" + reason(e) + ")");
+            }
+            if (!empty) {
+                throw new BadOption(option, folder + " is not empty");
+            }
+        }
+        Path parent = folder.getParent();
+        if (parent == null || !Files.isDirectory(parent)) {
+            throw new BadOption(option, "folder " + parent + " does not exist");
+        }
+        try {
+            Files.delete(Files.createTempDirectory(parent, ".preview-"));
+        } catch (IOException e) {
+            throw new BadOption(option, "cannot write in " + parent + " (" + reason(e) + ")");
+        }
+    }
+
     /** "Read-only file system" rather than the exception's bare path. */
     private static String reason(IOException e) {
         return e instanceof java.nio.file.FileSystemException failed && failed.getReason() != null
@@ -341,6 +408,7 @@ final class Options {
 
     private static final Pattern DECIMAL = Pattern.compile("[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?");
     private static final Pattern WHOLE = Pattern.compile("\\d{1,9}");
+    private static final Pattern HEX_COLOUR = Pattern.compile("#[0-9a-fA-F]{6}([0-9a-fA-F]{2})?");
 
     /** A plain decimal number: no NaN, infinity, hex or type suffix. */
     static final class Decimal implements ITypeConverter<Float> {
@@ -429,7 +497,7 @@ final class Options {
         }
     }
 
-    /** A preset (a {@link Palette}) or 16 floats. */
+    /** A preset (a {@link Palette}), 16 floats or four #rrggbb[aa]. */
     static final class Colours implements ITypeConverter<Object> {
         @Override
         public Object convert(String value) {
@@ -437,18 +505,31 @@ final class Options {
             if (preset != null) {
                 return preset;
             }
+            if (value.startsWith("#")) {
+                String[] corners = value.split(",", -1);
+                if (corners.length != 4) {
+                    throw new TypeConversionException("expected 4 comma-separated #rrggbb colours, got "
+                            + corners.length);
+                }
+                float[] result = new float[16];
+                for (int corner = 0; corner < 4; corner++) {
+                    System.arraycopy(hexColour(corners[corner].trim()), 0, result, corner * 4, 4);
+                }
+                return result;
+            }
             if (!value.contains(",")) {
                 throw new TypeConversionException("'" + value + "' is no preset (" + Palette.names()
-                        + ") and no 16 numbers");
+                        + "), no 16 numbers and no four #rrggbb");
             }
             return unitFloats(value, 16);
         }
     }
 
+    /** R,G,B,A or #rrggbb[aa]. */
     static final class FourFloats implements ITypeConverter<Object> {
         @Override
         public Object convert(String value) {
-            return unitFloats(value, 4);
+            return value.startsWith("#") ? hexColour(value) : unitFloats(value, 4);
         }
     }
 
@@ -462,7 +543,7 @@ final class Options {
             }
             float at = ranged(parts[0], 0.0f, (float) MAX_FRAMES / FRAMES_PER_SECOND);
             if (parts.length == 1) {
-                return new Ripple(at, 1.0f, 1.0f);
+                return new Ripple(at, RIPPLE_IMPULSE, RIPPLE_IMPULSE);
             }
             return new Ripple(at, ranged(parts[1], 0.0f, MAX_IMPULSE), ranged(parts[2], 0.0f, MAX_IMPULSE));
         }
@@ -481,6 +562,18 @@ final class Options {
                 throw new TypeConversionException("'" + value + "' is not a file name");
             }
         }
+    }
+
+    /** #rrggbb or #rrggbbaa (alpha 1 when left out) as four floats from 0 to 1. */
+    private static float[] hexColour(String text) {
+        if (!HEX_COLOUR.matcher(text).matches()) {
+            throw new TypeConversionException("'" + text + "' is not #rrggbb or #rrggbbaa");
+        }
+        float[] rgba = {1.0f, 1.0f, 1.0f, 1.0f};
+        for (int i = 0; i < (text.length() - 1) / 2; i++) {
+            rgba[i] = Integer.parseInt(text.substring(1 + 2 * i, 3 + 2 * i), 16) / 255.0f;
+        }
+        return rgba;
     }
 
     /** {@code count} comma-separated decimals, each from 0 to 1. */

@@ -2,13 +2,16 @@ package com.brackenfield.android.luwave.preview;
 
 import android.view.Surface;
 import com.brackenfield.android.luwave.host.X11Window;
+import java.awt.BorderLayout;
 import java.awt.Canvas;
 import java.awt.Color;
 import java.awt.Dimension;
 import java.awt.EventQueue;
+import java.awt.Font;
 import java.awt.Frame;
 import java.awt.Graphics;
 import java.awt.GridLayout;
+import java.awt.Label;
 import java.awt.Panel;
 import java.awt.event.ComponentAdapter;
 import java.awt.event.ComponentEvent;
@@ -18,58 +21,81 @@ import java.awt.event.MouseAdapter;
 import java.awt.event.MouseEvent;
 import java.awt.event.WindowAdapter;
 import java.awt.event.WindowEvent;
+import java.awt.image.BufferedImage;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
+import javax.imageio.ImageIO;
 import javax.swing.Timer;
 
 /**
  * The interactive preview: a resizable window with one canvas per picture
- * (four in a 2x2 grid side by side), which the libraries draw on from their
- * own animation threads. Every wrapper call happens on the AWT event thread,
- * which plays the part of Android's main thread, or in {@link #release} as
- * the program ends; both hold this object's lock.
- *
- * <p>The title says what shows, the measured frames per second, and for a
- * few seconds what a click or key did (h: the keys).
+ * (four in a labelled 2x2 grid side by side), which the libraries draw on
+ * from their own render threads, and a status line below them. Every wrapper
+ * call happens on the AWT event thread, which plays the part of Android's
+ * main thread, or in {@link #release} as the program ends; both hold this
+ * object's lock. Screenshots and recordings take their frames from the frame
+ * tap on threads of their own, which make no wrapper call.
  */
 final class PreviewWindow {
-    static final String KEYS = "click: ripple (stronger towards the top); drag up/down: move the waves; "
-            + "0/1: wave type; c: next colours; m: ripple mode; p: power mode (full, reduced, still); "
-            + "space: pause; d: draw now (paused); q/Escape: quit";
+    /** The keys, a line each: short enough for the status area at the default 480 pixels. */
+    static final String[] HELP = {
+        "click: ripple \u00b7 drag up/down: move the waves",
+        "space: pause/play \u00b7 .: one step (paused) \u00b7 d: draw now",
+        "s: screenshot (PNG) \u00b7 r: record on/off (MP4)",
+        "l: other library \u00b7 0/1: wave type \u00b7 c: next colours",
+        "m: ripple mode \u00b7 p: power (full, reduced, still)",
+        "h: hide this help \u00b7 q/Escape: quit",
+    };
     private static final String[] POWER_NAMES = {"full", "reduced", "still"};
     /** Mouse travel, in pixels, before a press counts as a drag rather than a click. */
     private static final int DRAG_THRESHOLD = 4;
-    /** Below this many frames a second the title says this machine cannot keep up. */
-    private static final double SLOW_FPS = 22.0;
-    private static final long NOTICE_NANOS = 4_000_000_000L;
-    private static final long HELP_NANOS = 10_000_000_000L;
+    /** The status line warns when the smoothed rate stays below this for SLOW_NANOS. */
+    private static final double SLOW_FPS = 23.0;
+    private static final long SLOW_NANOS = 3_000_000_000L;
+    /** How long a screenshot waits for its frame. */
+    private static final int SNAP_PATIENCE_MILLIS = 2000;
 
     private final Scene scene;
+    private final BuildLayout layout;
     private final Frame frame = new Frame();
     private final List<View> views = new ArrayList<>();
-    /** Looks four times a second whether the window still exists; measures the rate once a second. */
+    private final Label rateLine = new Label();
+    private final Label stateLine = new Label();
+    private final Panel help = new Panel(new GridLayout(0, 1));
+    /** Looks four times a second whether the window still exists; measures the rate twice a second. */
     private final Timer meter = new Timer(250, event -> measure());
     private int pressY;
     private float pressOffset;
     private boolean dragging;
     private boolean released;
     private boolean paused;
-    private String rate = "";
-    private String notice;
-    private long noticeUntil;
+    private String action = "";
+    private double smoothedFps = -1.0;
+    private long slowSince;
+    private double drawMs;
     private long lastSwaps;
+    private long lastDrawNanos;
     private long lastMeasure = System.nanoTime();
+    private WindowRecording recording;
 
-    /** One picture: its canvas, session and the X11 window it was last given (0: none yet). */
+    /** One picture: its canvas, label, session and the X11 window it was last given (0: none yet). */
     private static final class View {
         final WaveCanvas canvas = new WaveCanvas();
-        final WaveSession session;
+        final Label label = new Label();
+        WaveSession session;
         long shownWindow;
         int shownWidth;
         int shownHeight;
 
         View(WaveSession session) {
             this.session = session;
+        }
+
+        String labelText() {
+            return session.library().typeName(session.look().waveType) + " \u00b7 " + session.library().optionName();
         }
     }
 
@@ -94,10 +120,10 @@ final class PreviewWindow {
             throw new IllegalStateException("no usable display (DISPLAY=" + System.getenv("DISPLAY")
                     + "); use --headless");
         }
-        FrameTap.load(layout);  // before the wave libraries: it counts their frames for the title
+        FrameTap.load(layout);  // before the wave libraries: it counts and times their frames
         Scene scene = new Scene(options, layout);
         Dimension size = fitted(scene.width, scene.height, screen);
-        EventQueue.invokeLater(() -> new PreviewWindow(scene).show(size));
+        EventQueue.invokeLater(() -> new PreviewWindow(scene, layout).show(size));
     }
 
     /** The asked-for size, scaled down to 90% of the screen if it does not fit. */
@@ -106,8 +132,9 @@ final class PreviewWindow {
         return new Dimension((int) (width * scale), (int) (height * scale));
     }
 
-    private PreviewWindow(Scene scene) {
+    private PreviewWindow(Scene scene, BuildLayout layout) {
         this.scene = scene;
+        this.layout = layout;
         for (Scene.Pane pane : scene.panes) {
             views.add(new View(scene.session(pane)));
         }
@@ -115,9 +142,12 @@ final class PreviewWindow {
     }
 
     private void show(Dimension size) {
-        System.out.println("preview: " + KEYS + "; h: this help");
-        Panel grid = new Panel(new GridLayout(views.size() > 1 ? 2 : 1, views.size() > 1 ? 2 : 1));
-        grid.setPreferredSize(size);
+        // The keys on standard output too; the tests wait for "h: this help" as the sign the window is up.
+        System.out.println("preview: " + String.join("; ", HELP).replace("h: hide this help", "h: this help"));
+        boolean grid = views.size() > 1;
+        Panel panes = new Panel(new GridLayout(grid ? 2 : 1, grid ? 2 : 1, Scene.GAP, Scene.GAP));
+        panes.setBackground(new Color(Scene.GAP_RGB));
+        panes.setPreferredSize(size);
         for (View view : views) {
             view.canvas.setIgnoreRepaint(true);
             view.canvas.setBackground(Color.BLACK);
@@ -129,12 +159,37 @@ final class PreviewWindow {
                 }
             });
             listen(view.canvas);
-            grid.add(view.canvas);
+            Panel cell = new Panel(new BorderLayout());
+            if (grid) {
+                view.label.setText(view.labelText());
+                view.label.setForeground(Color.WHITE);
+                view.label.setFont(new Font(Font.SANS_SERIF, Font.BOLD, 12));
+                cell.add(view.label, BorderLayout.NORTH);
+            }
+            cell.add(view.canvas, BorderLayout.CENTER);
+            panes.add(cell);
         }
-        frame.add(grid);
+        for (String line : HELP) {
+            help.add(new Label(line));
+        }
+        help.setVisible(false);
+        Panel status = new Panel(new GridLayout(2, 1));
+        status.add(rateLine);
+        status.add(stateLine);
+        Panel bottom = new Panel(new BorderLayout());
+        bottom.add(status, BorderLayout.NORTH);
+        bottom.add(help, BorderLayout.CENTER);
+        for (java.awt.Component text : List.of(rateLine, stateLine, help)) {
+            text.setFont(new Font(Font.SANS_SERIF, Font.PLAIN, 12));
+        }
+        frame.setLayout(new BorderLayout());
+        frame.setBackground(new Color(0xE8E8E8));
+        frame.add(panes, BorderLayout.CENTER);
+        frame.add(bottom, BorderLayout.SOUTH);
         frame.pack();
         frame.setLocationByPlatform(true);
-        updateTitle();
+        frame.setTitle("LuWave preview: " + scene.title());
+        act("h: help");
         frame.addWindowListener(new WindowAdapter() {
             @Override
             public void windowOpened(WindowEvent event) {
@@ -156,7 +211,7 @@ final class PreviewWindow {
             @Override
             public void mousePressed(MouseEvent event) {
                 pressY = event.getY();
-                pressOffset = scene.panes.get(0).look().offset;
+                pressOffset = views.get(0).session.look().offset;
                 dragging = false;
             }
 
@@ -168,7 +223,7 @@ final class PreviewWindow {
             @Override
             public void mouseReleased(MouseEvent event) {
                 if (!dragging) {
-                    ripple(event.getY(), canvas.getHeight());
+                    ripple();
                 }
             }
         };
@@ -215,33 +270,38 @@ final class PreviewWindow {
         if (window == view.shownWindow && width == view.shownWidth && height == view.shownHeight) {
             return;
         }
+        stopRecording("the window changed size");  // its frames have the old size
         if (window != view.shownWindow) {
             view.session.detach();
             FrameTap.unwatch(view.shownWindow);
             FrameTap.watch(window);
         }
-        view.session.attach(new Surface(window, WaveSession.FORMAT_RGBA_8888), width, height);
-        if (!paused) {
-            view.session.start();
-        }
         view.shownWindow = window;
         view.shownWidth = width;
         view.shownHeight = height;
+        show(view);
     }
 
-    /**
-     * A click: the higher up, the stronger the swell, up to twice the swell the
-     * waves start with, so that it stands out from their own motion.
-     */
-    private synchronized void ripple(int y, int height) {
-        float fromTop = 1.0f - Math.max(0.0f, Math.min(1.0f, (float) y / Math.max(1, height)));
-        float impulse = 0.8f + 1.2f * fromTop;
-        views.forEach(view -> view.session.ripple(impulse, impulse));
+    /** Puts the view's session on its window at its size, running or held as the window is. */
+    private void show(View view) {
+        view.session.attach(new Surface(view.shownWindow, WaveSession.FORMAT_RGBA_8888), view.shownWidth,
+                view.shownHeight);
+        if (paused) {
+            view.session.hold(true);
+        }
+        view.session.start();
+        if (paused) {
+            view.session.drawNow();  // the picture as it stands, at the new size
+        }
+    }
+
+    /** A click: one ripple as strong as the waves show (see Options.RIPPLE_IMPULSE). */
+    private synchronized void ripple() {
+        views.forEach(view -> view.session.ripple(Options.RIPPLE_IMPULSE, Options.RIPPLE_IMPULSE));
         boolean velaOnly = views.stream().allMatch(view -> view.session.library() == Library.VELAWAVE);
         boolean someVela = views.stream().anyMatch(view -> view.session.library() == Library.VELAWAVE);
-        tell(String.format("ripple %.1f sent%s", impulse, velaOnly ? " (Vela and VelaWp do not show ripples)"
-                : someVela ? " (shown by Original and Classic; Vela and VelaWp do not show ripples)" : ""),
-                NOTICE_NANOS);
+        act(String.format("ripple %.0f sent%s", Options.RIPPLE_IMPULSE, velaOnly ? " (Vela, VelaWp ignore ripples)"
+                : someVela ? " (Vela, VelaWp ignore it)" : paused ? " (shows when playing)" : ""));
     }
 
     /** A vertical drag moves the waves with the pointer: the screen is 2 units high. */
@@ -253,116 +313,361 @@ final class PreviewWindow {
         float moved = 2.0f * (pressY - y) / Math.max(1, height);
         float offset = Math.max(-1.0f, Math.min(1.0f, pressOffset + moved));
         views.forEach(view -> view.session.setOffset(offset));
+        act(String.format("offset %.2f", offset));
     }
 
     private synchronized void key(char key) {
+        if (released) {
+            return;
+        }
         switch (key) {
             case '0', '1' -> {
                 if (views.size() > 1) {
-                    tell("the grid shows both wave types already", NOTICE_NANOS);
+                    act("the grid shows both wave types already");
                     return;
                 }
-                views.get(0).session.setWaveType(key - '0');
+                View view = views.get(0);
+                view.session.setWaveType(key - '0');
                 if (paused) {
-                    views.get(0).session.stop();  // the switch restarts it
+                    view.session.hold(true);
                 }
+                act("wave type " + view.labelText());
             }
+            case 'l' -> switchLibrary();
             case 'c' -> {
                 for (View view : views) {
                     Look look = view.session.look();
                     look.usePalette(look.palette == null ? Palette.values()[0] : look.palette.next());
                     view.session.applyColours();
                 }
+                act(views.get(0).session.look().colourName() + " colours");
             }
-            case 'm' -> views.forEach(view -> view.session.setRippleMode(1 - view.session.look().rippleMode));
+            case 'm' -> {
+                views.forEach(view -> view.session.setRippleMode(1 - view.session.look().rippleMode));
+                act("ripple mode " + views.get(0).session.look().rippleMode);
+            }
             case 'p' -> {
                 int mode = (views.get(0).session.look().powerMode + 1) % POWER_NAMES.length;
-                views.forEach(view -> view.session.setPowerMode(mode));
-                tell("power mode " + POWER_NAMES[mode], NOTICE_NANOS);
-                return;
+                views.forEach(view -> {
+                    view.session.setPowerMode(mode);
+                    view.session.hold(paused);
+                });
+                act("power " + POWER_NAMES[mode] + (paused ? " (from play)" : ""));
             }
             case ' ' -> {
                 paused = !paused;
-                views.forEach(view -> {
-                    if (paused) {
-                        view.session.stop();
-                    } else {
-                        view.session.start();
-                    }
-                });
-                tell(paused ? "paused; d: draw now" : "playing", NOTICE_NANOS);
-                return;
+                views.forEach(view -> view.session.hold(paused));
+                smoothedFps = -1.0;  // measured afresh: the pause is no slow frame
+                slowSince = 0;
+                act(paused ? "paused (. steps, d draws now)" : "playing");
             }
-            case 'd' -> {
+            case '.' -> {
                 if (!paused) {
-                    tell("d draws now while paused (space)", NOTICE_NANOS);
+                    act(". steps while paused (space)");
                     return;
                 }
+                views.forEach(view -> view.session.step());
+                act("one step");
+            }
+            case 'd' -> {
                 boolean drawn = views.stream().allMatch(view -> view.session.drawNow());
-                tell(drawn ? "drew the current state once" : "nothing to draw on", NOTICE_NANOS);
-                return;
+                act(drawn ? "drew the current state once" : "nothing to draw on");
+            }
+            case 's' -> screenshot();
+            case 'r' -> {
+                if (recording != null) {
+                    stopRecording(null);
+                } else {
+                    startRecording();
+                }
             }
             case 'h', '?' -> {
-                System.out.println("preview: " + KEYS);
-                tell(KEYS, HELP_NANOS);
-                return;
+                help.setVisible(!help.isVisible());
+                frame.validate();  // the panes give the help its room; their surfaces resize
             }
-            case 'q' -> {
-                quit();
-                return;
-            }
+            case 'q' -> quit();
             default -> {
-                return;
+                // other keys do nothing
             }
         }
-        updateTitle();
+    }
+
+    /** One pane: the session goes, one of the other library with the same look takes its window. */
+    private void switchLibrary() {
+        if (views.size() > 1) {
+            act("the grid shows both libraries already");
+            return;
+        }
+        View view = views.get(0);
+        Library other = view.session.library() == Library.LUWAVE ? Library.VELAWAVE : Library.LUWAVE;
+        stopRecording(null);
+        view.session.close();
+        view.session = scene.session(other, view.session.look());
+        if (view.shownWindow != 0) {
+            show(view);
+        }
+        frame.setTitle("LuWave preview: " + other.optionName() + " " + view.labelText().split(" ")[0]);
+        act("library " + other.optionName());
+    }
+
+    /**
+     * The panes as they are on screen, laid out as a grid of equal cells
+     * (GridLayout makes them so), for a screenshot or a recording.
+     */
+    private List<Scene.Pane> shownPanes() {
+        int width = views.get(0).shownWidth;
+        int height = views.get(0).shownHeight;
+        int columns = views.size() > 1 ? 2 : 1;
+        List<Scene.Pane> panes = new ArrayList<>();
+        for (int i = 0; i < views.size(); i++) {
+            View view = views.get(i);
+            panes.add(new Scene.Pane(view.session.library(), view.session.look(), (i % columns) * (width + Scene.GAP),
+                    (i / columns) * (height + Scene.GAP), width, height));
+        }
+        return panes;
+    }
+
+    private static int frameWidth(List<Scene.Pane> panes) {
+        Scene.Pane last = panes.get(panes.size() - 1);
+        return last.x() + last.width();
+    }
+
+    private static int frameHeight(List<Scene.Pane> panes) {
+        Scene.Pane last = panes.get(panes.size() - 1);
+        return last.y() + last.height();
+    }
+
+    /** The next frame of every pane, as swapped, composed and written as PNG on a thread of its own. */
+    private void screenshot() {
+        if (recording != null) {
+            act("recording: every frame goes to the file (r stops)");
+            return;
+        }
+        if (views.stream().anyMatch(view -> view.shownWindow == 0)) {
+            return;
+        }
+        List<Scene.Pane> panes = shownPanes();
+        List<Long> windows = views.stream().map(view -> view.shownWindow).toList();
+        windows.forEach(FrameTap::snap);
+        if (paused || views.get(0).session.look().powerMode == 2) {
+            views.forEach(view -> view.session.drawNow());  // no frame would come: draw the one on screen again
+        }
+        act("screenshot...");
+        Thread writer = new Thread(() -> {
+            String result;
+            try {
+                result = "wrote " + writeScreenshot(panes, windows);
+            } catch (IOException | IllegalStateException e) {
+                result = "no screenshot: " + e.getMessage();
+            }
+            System.out.println("preview: " + result);
+            String said = result;
+            EventQueue.invokeLater(() -> act(said));
+        }, "screenshot");
+        writer.setDaemon(true);
+        writer.start();
+    }
+
+    private Path writeScreenshot(List<Scene.Pane> panes, List<Long> windows) throws IOException {
+        List<int[]> pixels = new ArrayList<>();
+        for (int i = 0; i < panes.size(); i++) {
+            int[] pane = new int[panes.get(i).width() * panes.get(i).height()];
+            if (!FrameTap.take(windows.get(i), pane, SNAP_PATIENCE_MILLIS)) {
+                throw new IllegalStateException("no frame came (the window changed size?)");
+            }
+            FrameTap.release(windows.get(i));
+            pixels.add(pane);
+        }
+        int width = frameWidth(panes);
+        int height = frameHeight(panes);
+        int[] whole = new int[width * height];
+        Scene.compose(panes, pixels, whole, width);
+        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_RGB);
+        image.setRGB(0, 0, width, height, whole, 0, width);
+        Path file = numbered("screenshot", ".png");
+        if (!ImageIO.write(image, "png", file.toFile())) {
+            throw new IOException("no PNG writer in this JDK");
+        }
+        return shown(file);
+    }
+
+    private void startRecording() {
+        if (!Encoder.installed()) {
+            act("no recording: ffmpeg is not installed");
+            return;
+        }
+        if (views.stream().anyMatch(view -> view.shownWindow == 0)) {
+            return;
+        }
+        try {
+            recording = new WindowRecording(shownPanes(), views.stream().map(view -> view.shownWindow).toList(),
+                    numbered("recording", ".mp4"));
+            act("recording " + shown(recording.encoder.target()) + " (r stops)");
+        } catch (IOException e) {
+            act("no recording: " + e.getMessage());
+        }
+    }
+
+    /** Ends a recording, if one runs; {@code why} says why when the user did not ask. */
+    private void stopRecording(String why) {
+        if (recording == null) {
+            return;
+        }
+        String result = recording.finish();
+        recording = null;
+        System.out.println("preview: " + result);
+        act(why == null ? result : result + " (" + why + ")");
+    }
+
+    /**
+     * Every frame of the panes into an MP4 while it runs: the frame tap holds
+     * each render thread in its swap until the frame is taken, as a headless
+     * run does, so the file plays at the waves' speed however slowly they draw.
+     */
+    private static final class WindowRecording {
+        final Encoder encoder;
+        private final List<Long> windows;
+        private final Thread taker;
+        private volatile boolean stopping;
+        private volatile IOException failure;
+
+        WindowRecording(List<Scene.Pane> panes, List<Long> windows, Path file) throws IOException {
+            this.windows = windows;
+            int width = frameWidth(panes);
+            int height = frameHeight(panes);
+            encoder = new Encoder(file, width, height, Math.max(width, height), Options.Quality.MEDIUM);
+            windows.forEach(window -> FrameTap.capture(window, true));
+            taker = new Thread(() -> take(panes, width, height), "window-recording");
+            taker.setDaemon(true);
+            taker.start();
+        }
+
+        private void take(List<Scene.Pane> panes, int width, int height) {
+            List<int[]> pixels = new ArrayList<>();
+            panes.forEach(pane -> pixels.add(new int[pane.width() * pane.height()]));
+            int[] whole = new int[width * height];
+            try {
+                while (!stopping) {
+                    boolean all = true;
+                    for (int i = 0; i < panes.size() && all && !stopping; i++) {
+                        while (!stopping && !FrameTap.take(windows.get(i), pixels.get(i), 100)) {
+                            // paused, or still mode: wait for the next frame
+                        }
+                        all = !stopping;
+                    }
+                    if (!all) {
+                        break;
+                    }
+                    Scene.compose(panes, pixels, whole, width);
+                    encoder.add(whole);
+                    windows.forEach(FrameTap::release);
+                }
+            } catch (IOException e) {
+                failure = e;  // said when the recording stops; the pictures go on meanwhile
+                windows.forEach(window -> FrameTap.capture(window, false));
+            }
+        }
+
+        /** Stops taking frames, lets them go on, and puts the file in place; says what became of it. */
+        String finish() {
+            stopping = true;
+            windows.forEach(window -> FrameTap.capture(window, false));
+            try {
+                taker.join();
+                if (failure != null) {
+                    throw failure;
+                }
+                encoder.finish();
+                return "wrote " + shown(encoder.target()) + " (" + encoder.frameCount() + " frames at 24 a second)";
+            } catch (IOException e) {
+                return "recording failed: " + e.getMessage();
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+                return "recording dropped";
+            } finally {
+                try {
+                    encoder.close();
+                } catch (IOException e) {
+                    // the file is in place or gone either way
+                }
+            }
+        }
+    }
+
+    /** The first build/preview/NAME-NNN.EXT that does not exist yet. */
+    private Path numbered(String name, String extension) throws IOException {
+        Path folder = layout.defaultOutputDir();
+        Files.createDirectories(folder);
+        for (int n = 1;; n++) {
+            Path file = folder.resolve(String.format("%s-%03d%s", name, n, extension));
+            if (!Files.exists(file)) {
+                return file;
+            }
+        }
+    }
+
+    /** The path as the user would type it from here. */
+    private static Path shown(Path file) {
+        Path here = Path.of("").toAbsolutePath();
+        return file.startsWith(here) ? here.relativize(file) : file;
     }
 
     private void measure() {
         if (views.stream().anyMatch(view -> view.shownWindow != 0 && !FrameTap.windowExists(view.shownWindow))) {
             // Destroyed by another client: AWT would go on without a window.
-            System.err.println("preview: the window was closed from outside");
+            // Or the whole display went, which the host library reports itself.
+            boolean displayGone = X11Window.screenSize() == null;
+            System.err.println(displayGone ? "preview: lost the connection to the X server"
+                    : "preview: the window was closed from outside");
             release();
-            System.exit(0);  // not while holding the lock: the shutdown hook takes it
+            System.exit(displayGone ? 1 : 0);  // not while holding the lock: the shutdown hook takes it
         }
         showRate();
     }
 
+    /**
+     * Frames a second over the last half second, smoothed, and the time the
+     * render threads spent on each of them (frame tap: drawing and swap).
+     */
     private synchronized void showRate() {
         if (released) {
             return;
         }
         long now = System.nanoTime();
-        if (now - lastMeasure < 1_000_000_000L) {
+        if (now - lastMeasure < 500_000_000L) {
             return;
         }
         long swaps = 0;
+        long drawNanos = 0;
         for (View view : views) {
             swaps += FrameTap.swaps(view.shownWindow);
+            drawNanos += FrameTap.drawNanos(view.shownWindow);
         }
         double fps = (swaps - lastSwaps) / (double) views.size() / ((now - lastMeasure) / 1e9);
+        if (swaps > lastSwaps) {
+            drawMs = (drawNanos - lastDrawNanos) / 1e6 / (swaps - lastSwaps);
+        }
+        smoothedFps = smoothedFps < 0 ? fps : 0.7 * smoothedFps + 0.3 * fps;
         lastSwaps = swaps;
+        lastDrawNanos = drawNanos;
         lastMeasure = now;
-        int power = views.get(0).session.look().powerMode;
-        boolean slow = !paused && power == 0 && fps < SLOW_FPS;  // reduced and still draw less by design
-        rate = String.format("%.1f fps, %.0f ms a frame%s", fps, 1000.0 / Math.max(fps, 0.1),
-                slow ? ": this machine cannot keep 24 a second (a smaller window helps)" : "");
-        updateTitle();
+        boolean full = !paused && views.get(0).session.look().powerMode == 0;  // reduced and still draw less by design
+        slowSince = full && smoothedFps < SLOW_FPS ? (slowSince == 0 ? now : slowSince) : 0;
+        updateStatus();
     }
 
-    private void tell(String message, long forNanos) {
-        notice = message;
-        noticeUntil = System.nanoTime() + forNanos;
-        updateTitle();
+    private void act(String what) {
+        action = what;
+        updateStatus();
     }
 
-    private void updateTitle() {
+    private void updateStatus() {
+        boolean slow = slowSince != 0 && System.nanoTime() - slowSince >= SLOW_NANOS;
+        rateLine.setText(paused ? "no frames while paused" : smoothedFps < 0 ? "measuring..." : String.format("%.1f fps \u00b7 drawing %.1f ms a frame%s",
+                smoothedFps, drawMs, slow ? " \u00b7 below 24: try a smaller window" : ""));
         Look look = views.get(0).session.look();
-        String state = notice != null && System.nanoTime() < noticeUntil ? notice
-                : String.join(", ", List.of(scene.title(), look.colourName() + " colours",
-                        "ripple mode " + look.rippleMode, "power " + POWER_NAMES[look.powerMode]))
-                        + (paused ? "; paused" : "") + (rate.isEmpty() ? "" : "; " + rate) + "; h: help";
-        frame.setTitle("LuWave preview: " + state);
+        stateLine.setText((paused ? "paused" : "playing") + " \u00b7 power " + POWER_NAMES[look.powerMode]
+                + (recording != null ? " \u00b7 REC" : "") + " \u00b7 " + action);
     }
 
     private void quit() {
@@ -377,6 +682,7 @@ final class PreviewWindow {
         }
         released = true;
         meter.stop();
+        stopRecording(null);  // lets held frames go before the pictures stop
         for (View view : views) {
             FrameTap.unwatch(view.shownWindow);
             view.session.close();

@@ -89,6 +89,22 @@ final class WaveSession implements AutoCloseable {
         call("setPowerMode", mode);
     }
 
+    /**
+     * Holds the picture (still power mode: it stays on screen, nothing is
+     * drawn and the waves do not move) or lets it go on in the look's mode.
+     */
+    void hold(boolean held) {
+        call("setPowerMode", held ? 2 : look.powerMode);
+    }
+
+    /**
+     * One frame with the waves one step on, while held: in still mode a
+     * setter asks for one new frame, so the offset goes in again unchanged.
+     */
+    void step() {
+        call("setWaveOffset", look.offset);
+    }
+
     /** Draws the current state once, animating or not; false without a surface. */
     boolean drawNow() {
         return (Boolean) wrapper.call(wave, "drawNow");

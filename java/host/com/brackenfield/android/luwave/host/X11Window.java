@@ -121,6 +121,17 @@ public final class X11Window implements AutoCloseable {
         return window;
     }
 
+    /**
+     * From now on, a broken connection to the X server (it ended, or closed
+     * the display) prints {@code message} and ends the program through
+     * System.exit(1), shutdown hooks included, where Xlib would exit at once
+     * and say little or nothing. Call it after AWT has opened its display in a
+     * program with windows: AWT sets a handler of its own then.
+     */
+    public static void exitOnLostConnection(String message) {
+        nativeExitOnLostConnection(message);
+    }
+
     private long live() {
         if (record == 0) {
             throw new IllegalStateException("window closed");
@@ -152,4 +163,6 @@ public final class X11Window implements AutoCloseable {
     private static native void nativeClose(long record);
 
     private static native long nativeCanvasWindow(Canvas canvas);
+
+    private static native void nativeExitOnLostConnection(String message);
 }
