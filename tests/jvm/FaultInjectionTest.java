@@ -116,26 +116,33 @@ class FaultInjectionTest {
         }
     }
 
-    /** A context lost at every swap: renewals back off to one a second, and so do the log lines. */
+    /**
+     * A context lost at every swap: renewals back off to one a second, and so
+     * do the log lines. Counted, not timed: what each renewal costs (shader
+     * builds in llvmpipe) is printed for the record only.
+     */
     @Test
-    void aContextLostAtEverySwapCostsLittle() {
+    void aContextLostAtEverySwapBacksOffToOneRenewalASecond() {
         try (LiveScene scene = new LiveScene(0, SIZE, SIZE).animate()) {
             OperatingSystemMXBean os = (OperatingSystemMXBean) ManagementFactory.getOperatingSystemMXBean();
             long[] cpuNanos = new long[1];
+            long[] renewals = new long[1];
             String log = GlCalls.logOf(() -> {
                 GlCalls.inject("eglSwapBuffers", GlCalls.EGL_CONTEXT_LOST, Integer.MAX_VALUE);
                 Frames.sleep(2_000);  // the back-off reaches its second
                 long cpuStart = os.getProcessCpuTime();
+                long contexts = GlCalls.count("eglCreateContext");
                 Frames.sleep(10_000);
+                renewals[0] = GlCalls.count("eglCreateContext") - contexts;
                 cpuNanos[0] = os.getProcessCpuTime() - cpuStart;
                 GlCalls.inject("eglSwapBuffers", 0, 0);
             });
-            double cores = cpuNanos[0] / 10e9;
             Map<String, Long> perKind = log.lines().collect(
                     Collectors.groupingBy(line -> line.replaceAll("[(][0-9]+ in a row[)]", ""), Collectors.counting()));
-            System.out.printf(Locale.ROOT, "context lost at every swap: %.3f cores, log lines per kind in 12 s %s%n",
-                    cores, perKind);
-            assertTrue(cores < 0.1, "renewals cost " + cores + " of a core");
+            System.out.printf(Locale.ROOT, "context lost at every swap: %d renewals and %.3f cores in 10 s,"
+                    + " log lines per kind in 12 s %s%n", renewals[0], cpuNanos[0] / 10e9, perKind);
+            // Without the back-off every frame would renew: 240 in 10 s.
+            assertTrue(renewals[0] >= 5 && renewals[0] <= 12, renewals[0] + " renewals in 10 s");
             perKind.forEach((line, count) -> assertTrue(count <= 14, count + " times in 12 s: " + line));
             showsWaves(scene);  // and it comes back once the context stays
         }
