@@ -74,4 +74,10 @@ final class PendingFile implements AutoCloseable {
             Files.deleteIfExists(path);
         }
     }
+
+    /** The path as the user would type it from here. */
+    static Path shown(Path file) {
+        Path here = Path.of("").toAbsolutePath();
+        return file.startsWith(here) ? here.relativize(file) : file;
+    }
 }

@@ -21,13 +21,9 @@ import java.awt.event.MouseAdapter;
 import java.awt.event.MouseEvent;
 import java.awt.event.WindowAdapter;
 import java.awt.event.WindowEvent;
-import java.awt.image.BufferedImage;
 import java.io.IOException;
-import java.nio.file.Files;
-import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
-import javax.imageio.ImageIO;
 import javax.swing.Timer;
 
 /**
@@ -36,8 +32,8 @@ import javax.swing.Timer;
  * from their own render threads, and a status line below them. Every wrapper
  * call happens on the AWT event thread, which plays the part of Android's
  * main thread, or in {@link #release} as the program ends; both hold this
- * object's lock. Screenshots and recordings take their frames from the frame
- * tap on threads of their own, which make no wrapper call.
+ * object's lock. Screenshots and recordings ({@link WindowFrames}) take their
+ * frames from the frame tap on threads of their own, which make no wrapper call.
  */
 final class PreviewWindow {
     /** The keys, a line each: short enough for the status area at the default 480 pixels. */
@@ -55,8 +51,6 @@ final class PreviewWindow {
     /** The status line warns when the smoothed rate stays below this for SLOW_NANOS. */
     private static final double SLOW_FPS = 23.0;
     private static final long SLOW_NANOS = 3_000_000_000L;
-    /** How long a screenshot waits for its frame. */
-    private static final int SNAP_PATIENCE_MILLIS = 2000;
 
     private final Scene scene;
     private final BuildLayout layout;
@@ -79,7 +73,7 @@ final class PreviewWindow {
     private long lastSwaps;
     private long lastDrawNanos;
     private long lastMeasure = System.nanoTime();
-    private WindowRecording recording;
+    private WindowFrames.Recorder recording;
 
     /** One picture: its canvas, label, session and the X11 window it was last given (0: none yet). */
     private static final class View {
@@ -427,16 +421,6 @@ final class PreviewWindow {
         return panes;
     }
 
-    private static int frameWidth(List<Scene.Pane> panes) {
-        Scene.Pane last = panes.get(panes.size() - 1);
-        return last.x() + last.width();
-    }
-
-    private static int frameHeight(List<Scene.Pane> panes) {
-        Scene.Pane last = panes.get(panes.size() - 1);
-        return last.y() + last.height();
-    }
-
     /** The next frame of every pane, as swapped, composed and written as PNG on a thread of its own. */
     private void screenshot() {
         if (recording != null) {
@@ -456,7 +440,8 @@ final class PreviewWindow {
         Thread writer = new Thread(() -> {
             String result;
             try {
-                result = "wrote " + writeScreenshot(panes, windows);
+                result = "wrote " + PendingFile.shown(WindowFrames.screenshot(panes, windows,
+                        WindowFrames.numbered(layout.defaultOutputDir(), "screenshot", ".png")));
             } catch (IOException | IllegalStateException e) {
                 result = "no screenshot: " + e.getMessage();
             }
@@ -468,29 +453,6 @@ final class PreviewWindow {
         writer.start();
     }
 
-    private Path writeScreenshot(List<Scene.Pane> panes, List<Long> windows) throws IOException {
-        List<int[]> pixels = new ArrayList<>();
-        for (int i = 0; i < panes.size(); i++) {
-            int[] pane = new int[panes.get(i).width() * panes.get(i).height()];
-            if (!FrameTap.take(windows.get(i), pane, SNAP_PATIENCE_MILLIS)) {
-                throw new IllegalStateException("no frame came (the window changed size?)");
-            }
-            FrameTap.release(windows.get(i));
-            pixels.add(pane);
-        }
-        int width = frameWidth(panes);
-        int height = frameHeight(panes);
-        int[] whole = new int[width * height];
-        Scene.compose(panes, pixels, whole, width);
-        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_RGB);
-        image.setRGB(0, 0, width, height, whole, 0, width);
-        Path file = numbered("screenshot", ".png");
-        if (!ImageIO.write(image, "png", file.toFile())) {
-            throw new IOException("no PNG writer in this JDK");
-        }
-        return shown(file);
-    }
-
     private void startRecording() {
         if (!Encoder.installed()) {
             act("no recording: ffmpeg is not installed");
@@ -500,9 +462,9 @@ final class PreviewWindow {
             return;
         }
         try {
-            recording = new WindowRecording(shownPanes(), views.stream().map(view -> view.shownWindow).toList(),
-                    numbered("recording", ".mp4"));
-            act("recording " + shown(recording.encoder.target()) + " (r stops)");
+            recording = new WindowFrames.Recorder(shownPanes(), views.stream().map(view -> view.shownWindow).toList(),
+                    WindowFrames.numbered(layout.defaultOutputDir(), "recording", ".mp4"));
+            act("recording " + PendingFile.shown(recording.encoder.target()) + " (r stops)");
         } catch (IOException e) {
             act("no recording: " + e.getMessage());
         }
@@ -517,99 +479,6 @@ final class PreviewWindow {
         recording = null;
         System.out.println("preview: " + result);
         act(why == null ? result : result + " (" + why + ")");
-    }
-
-    /**
-     * Every frame of the panes into an MP4 while it runs: the frame tap holds
-     * each render thread in its swap until the frame is taken, as a headless
-     * run does, so the file plays at the waves' speed however slowly they draw.
-     */
-    private static final class WindowRecording {
-        final Encoder encoder;
-        private final List<Long> windows;
-        private final Thread taker;
-        private volatile boolean stopping;
-        private volatile IOException failure;
-
-        WindowRecording(List<Scene.Pane> panes, List<Long> windows, Path file) throws IOException {
-            this.windows = windows;
-            int width = frameWidth(panes);
-            int height = frameHeight(panes);
-            encoder = new Encoder(file, width, height, Math.max(width, height), Options.Quality.MEDIUM);
-            windows.forEach(window -> FrameTap.capture(window, true));
-            taker = new Thread(() -> take(panes, width, height), "window-recording");
-            taker.setDaemon(true);
-            taker.start();
-        }
-
-        private void take(List<Scene.Pane> panes, int width, int height) {
-            List<int[]> pixels = new ArrayList<>();
-            panes.forEach(pane -> pixels.add(new int[pane.width() * pane.height()]));
-            int[] whole = new int[width * height];
-            try {
-                while (!stopping) {
-                    boolean all = true;
-                    for (int i = 0; i < panes.size() && all && !stopping; i++) {
-                        while (!stopping && !FrameTap.take(windows.get(i), pixels.get(i), 100)) {
-                            // paused, or still mode: wait for the next frame
-                        }
-                        all = !stopping;
-                    }
-                    if (!all) {
-                        break;
-                    }
-                    Scene.compose(panes, pixels, whole, width);
-                    encoder.add(whole);
-                    windows.forEach(FrameTap::release);
-                }
-            } catch (IOException e) {
-                failure = e;  // said when the recording stops; the pictures go on meanwhile
-                windows.forEach(window -> FrameTap.capture(window, false));
-            }
-        }
-
-        /** Stops taking frames, lets them go on, and puts the file in place; says what became of it. */
-        String finish() {
-            stopping = true;
-            windows.forEach(window -> FrameTap.capture(window, false));
-            try {
-                taker.join();
-                if (failure != null) {
-                    throw failure;
-                }
-                encoder.finish();
-                return "wrote " + shown(encoder.target()) + " (" + encoder.frameCount() + " frames at 24 a second)";
-            } catch (IOException e) {
-                return "recording failed: " + e.getMessage();
-            } catch (InterruptedException e) {
-                Thread.currentThread().interrupt();
-                return "recording dropped";
-            } finally {
-                try {
-                    encoder.close();
-                } catch (IOException e) {
-                    // the file is in place or gone either way
-                }
-            }
-        }
-    }
-
-    /** The first build/preview/NAME-NNN.EXT that does not exist yet. */
-    private Path numbered(String name, String extension) throws IOException {
-        Path folder = layout.defaultOutputDir();
-        Files.createDirectories(folder);
-        for (int n = 1;; n++) {
-            Path file = folder.resolve(String.format("%s-%03d%s", name, n, extension));
-            if (!Files.exists(file)) {
-                return file;
-            }
-        }
-    }
-
-    /** The path as the user would type it from here. */
-    private static Path shown(Path file) {
-        Path here = Path.of("").toAbsolutePath();
-        return file.startsWith(here) ? here.relativize(file) : file;
     }
 
     private void measure() {

@@ -125,16 +125,16 @@ final class Recording implements AutoCloseable {
         if (png != null) {
             writePng(last, png.temporary, png.target);
             png.commit();
-            System.out.printf("preview: wrote %s (%dx%d, the last frame)%n", shown(png.target), width, height);
+            System.out.printf("preview: wrote %s (%dx%d, the last frame)%n", PendingFile.shown(png.target), width, height);
         }
         if (folder != null) {
             folder.commit();
-            System.out.printf("preview: wrote %s/ (%dx%d, %s, frame-00001.png onward)%n", shown(folder.target), width,
+            System.out.printf("preview: wrote %s/ (%dx%d, %s, frame-00001.png onward)%n", PendingFile.shown(folder.target), width,
                     height, count(frames, "frame"));
         }
         for (Encoder encoder : encoders) {
             encoder.finish();
-            System.out.printf("preview: wrote %s (%dx%d, %s at 24 per second)%n", shown(encoder.target()),
+            System.out.printf("preview: wrote %s (%dx%d, %s at 24 per second)%n", PendingFile.shown(encoder.target()),
                     encoder.width, encoder.height, count(encoder.frameCount(), "frame"));
         }
     }
@@ -200,11 +200,5 @@ final class Recording implements AutoCloseable {
             }
             throw new IOException("writing " + target + ": " + cause.getMessage(), e);
         }
-    }
-
-    /** The path as the user would type it from here. */
-    private static Path shown(Path file) {
-        Path here = Path.of("").toAbsolutePath();
-        return file.startsWith(here) ? here.relativize(file) : file;
     }
 }
