@@ -236,7 +236,7 @@ inline bench::PacingRun runAnimation(int waveType, int width, int height, double
     if (!window.ok()) throw std::runtime_error("no X display for the animation window");
     LuWave wave;
     wave.replaceRenderer(createRenderer(waveType));
-    RenderThread thread(wave);
+    RenderThread thread(wave, waveType);
     thread.surfaceChanged({1, window.handle(), nullptr, width, height});
     if (thread.condition() != Condition::kReady)
         throw std::runtime_error("no EGL window surface for the animation window");
@@ -280,7 +280,7 @@ inline bench::ModeFigures measureModes(int waveType, int width, int height, doub
     host::EglWindow window(width, height);
     LuWave wave;
     wave.replaceRenderer(createRenderer(waveType));
-    RenderThread thread(wave);
+    RenderThread thread(wave, waveType);
     thread.surfaceChanged({1, window.handle(), nullptr, width, height});
     if (thread.condition() != Condition::kReady) throw std::runtime_error("no EGL window surface for the modes window");
     bench::ModeFigures figures;

@@ -28,7 +28,10 @@ constexpr const char* kLibraryName = kVelaLibrary ? "libvelawave_jni" : "libluwa
 // weak reference to the wrapper, which lets every native check that its caller
 // is that wrapper, so a handle copied into another object does nothing there.
 struct Controller {
-    Controller(JNIEnv* env, jobject wrapper) : vm(javaVm(env)), owner(env->NewWeakGlobalRef(wrapper)) {}
+    Controller(JNIEnv* env, jobject wrapper, int waveType)
+        : vm(javaVm(env)), owner(env->NewWeakGlobalRef(wrapper)), thread{wave, waveType} {
+        wave.replaceRenderer(createRenderer(waveType));
+    }
     // The last holder is always a native on a Java thread, which has a JNIEnv.
     ~Controller() {
         JNIEnv* env = nullptr;
@@ -47,8 +50,7 @@ struct Controller {
     JavaVM* const vm;
     const jweak owner;
     LuWave wave;
-    RenderThread thread{wave};     // declared after wave: it stops before the waves go
-    std::atomic<int> waveType{0};  // the last one asked for, for colours before the first frame
+    RenderThread thread;  // declared after wave: it stops before the waves go
 };
 
 struct Bridge {
@@ -91,9 +93,7 @@ void create(JNIEnv* env, jobject object, jint type) {
             if constexpr (kVelaLibrary) return;  // keeps the first controller
             replaced = bridge().controllers.remove(oldHandle);
         }
-        auto controller = std::make_shared<Controller>(env, object);
-        controller->wave.replaceRenderer(createRenderer(type));
-        controller->waveType.store(type);
+        auto controller = std::make_shared<Controller>(env, object, type);
         env->SetIntField(object, bridge().pointerField, bridge().controllers.add(std::move(controller)));
     }
     if (replaced) replaced->thread.shutDown();  // stop and release it rather than leak it
@@ -186,10 +186,7 @@ void setCornerColors(JNIEnv* env, jobject object, jfloatArray colors, jfloatArra
 }
 
 void setWaveType(JNIEnv* env, jobject object, jint type) {
-    if (std::shared_ptr<Controller> controller = ownedController(env, object)) {
-        controller->waveType.store(type);
-        controller->thread.setWaveType(type);
-    }
+    if (std::shared_ptr<Controller> controller = ownedController(env, object)) controller->thread.setWaveType(type);
 }
 
 void setWaveOffset(JNIEnv* env, jobject object, jfloat offset) {
@@ -223,7 +220,7 @@ jboolean drawNow(JNIEnv* env, jobject object) {
 jintArray computeColors(JNIEnv* env, jobject object) {
     std::shared_ptr<Controller> controller = ownedController(env, object);
     if (!controller) return nullptr;
-    const ThemeColors colors = themeColors(controller->wave, controller->waveType.load());
+    const ThemeColors colors = themeColors(controller->wave, controller->thread.waveType());
     const jint values[4] = {static_cast<jint>(colors.primary), static_cast<jint>(colors.secondary),
                             static_cast<jint>(colors.tertiary), colors.hints};
     jintArray result = env->NewIntArray(4);

@@ -197,7 +197,7 @@ void RenderThread::execute(Command command) {
             break;
         }
         case Command::kSetWaveType: {
-            std::unique_ptr<WaveRenderer> old = wave_.replaceRenderer(createRenderer(waveType_));
+            std::unique_ptr<WaveRenderer> old = wave_.replaceRenderer(createRenderer(waveType_.load()));
             if (binding_.bound()) old->terminate();  // otherwise its names went with a lost context
             old.reset();
             needsInitialize_ = true;

@@ -8,6 +8,7 @@
 
 #include <EGL/egl.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -60,7 +61,7 @@ struct SurfaceRequest {
 
 class RenderThread {
 public:
-    explicit RenderThread(LuWave& wave) : wave_(wave) {}
+    RenderThread(LuWave& wave, int waveType) : wave_(wave), waveType_(waveType) {}
     ~RenderThread() { shutDown(); }
     RenderThread(const RenderThread&) = delete;
     RenderThread& operator=(const RenderThread&) = delete;
@@ -96,6 +97,7 @@ public:
     Condition condition() const { return guarded(condition_); }
     Blocker blocker() const { return guarded(blocker_); }
     bool running() const { return guarded(running_); }  // started, not stopped: frames come while kReady
+    int waveType() const { return waveType_.load(); }   // the last one asked for
 
 private:
     enum class Command : uint8_t { kNone, kSurfaceChanged, kSetWaveType, kDrawNow, kTearDown };
@@ -148,8 +150,8 @@ private:
 
     // A command's arguments: written by the caller before post(), read by the thread after.
     SurfaceRequest request_;
-    int waveType_ = 0;
-    bool drawn_ = false;  // kDrawNow's result
+    std::atomic<int> waveType_;  // also read by any thread (waveType())
+    bool drawn_ = false;         // kDrawNow's result
 
     // The render thread's own.
     EGLConfig config_ = nullptr;

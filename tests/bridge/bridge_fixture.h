@@ -57,7 +57,7 @@ protected:
 
     host::EglWindow window{kWidth, kHeight};
     LuWave wave;
-    RenderThread thread{wave};  // after wave: it stops first
+    RenderThread thread{wave, 0};  // after wave: it stops first
 };
 
 }  // namespace luwave::testing

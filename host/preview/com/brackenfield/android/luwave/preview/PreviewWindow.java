@@ -89,7 +89,7 @@ final class PreviewWindow {
         }
 
         String labelText() {
-            return session.library().typeName(session.look().waveType) + " \u00b7 " + session.library().optionName();
+            return Scene.label(session.library(), session.look());
         }
     }
 
@@ -400,7 +400,7 @@ final class PreviewWindow {
         if (view.shownWindow != 0) {
             show(view);
         }
-        frame.setTitle("LuWave preview: " + other.optionName() + " " + view.labelText().split(" ")[0]);
+        frame.setTitle("LuWave preview: " + other.optionName() + " " + other.typeName(view.session.look().waveType));
         act("library " + other.optionName());
     }
 

@@ -29,9 +29,8 @@ final class Scene implements AutoCloseable {
 
     /** One picture and its place in the whole, in pixels from the top left. */
     record Pane(Library library, Look look, int x, int y, int width, int height) {
-        /** "Original · luwave". */
         String label() {
-            return library.typeName(look.waveType) + " \u00b7 " + library.optionName();
+            return Scene.label(library, look);
         }
     }
 
@@ -70,6 +69,11 @@ final class Scene implements AutoCloseable {
     /** A new picture of a library, which is loaded the first time. */
     WaveSession session(Library library, Look look) {
         return new WaveSession(wrapper(library), look);
+    }
+
+    /** A pane's label: "Original · luwave". */
+    static String label(Library library, Look look) {
+        return library.typeName(look.waveType) + " \u00b7 " + library.optionName();
     }
 
     /** "luwave Original" or "all four side by side". */
